@@ -1,0 +1,42 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace hw {
+
+class Engine;
+
+// A failed command: answered as {"ok":false,"error":message}.
+struct AutomationError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The automation protocol: one JSON object per line in, one answer line out. A handler returns the
+// answer's fields ("ok":true is added) or throws AutomationError.
+class Automation {
+public:
+    using Handler = std::function<nlohmann::json(const nlohmann::json& request)>;
+    void Register(std::string cmd, Handler handler);
+    bool Has(const std::string& cmd) const { return handlers_.count(cmd) != 0; }
+    /// Answers one request line; a malformed line gets an error answer.
+    std::string HandleLine(const std::string& line);
+    nlohmann::json Handle(const nlohmann::json& request);
+
+    /// Helpers for handlers: a required field of a given type, or an AutomationError.
+    static std::string RequireString(const nlohmann::json& r, const char* field);
+    static double RequireNumber(const nlohmann::json& r, const char* field);
+    static bool RequireBool(const nlohmann::json& r, const char* field);
+
+private:
+    std::map<std::string, Handler> handlers_;
+};
+
+/// The engine's own commands: frames, seconds, scene, click, state, find, inspect, load, pref,
+/// setpref, key, timescale, quit.
+void RegisterEngineCommands(Automation& automation, Engine& engine);
+
+}  // namespace hw

@@ -1,0 +1,19 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "engine/component.h"
+
+namespace hw {
+
+// A perspective camera. The enabled camera with the highest depth draws the frame.
+class Camera : public Component {
+public:
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    float depth = 0.0f;
+    glm::vec4 backgroundColor{0.45f, 0.7f, 0.95f, 1.0f};
+    void Inspect(Inspector& in) const override;
+};
+
+}  // namespace hw

@@ -1,0 +1,126 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/transform.h"
+
+namespace hw {
+
+class Scene;
+
+// An object of a scene: name, tag, own active flag, an ordered list of children and components.
+// Objects are created detached (for templates and scene builders) or straight into a live scene.
+class GameObject : public std::enable_shared_from_this<GameObject> {
+public:
+    static std::shared_ptr<GameObject> Create(std::string name = "GameObject");
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    std::string name;
+    std::string tag = "Untagged";
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    /// Activation wakes and enables the subtree; deactivation disables it and stops its sequences.
+    void SetActive(bool active);
+    bool destroyed() const { return destroyed_; }
+
+    GameObject* parent() const { return parent_; }
+    GameObject& root();
+    size_t childCount() const { return children_.size(); }
+    /// Child i in order, or nullptr when there is no such child.
+    GameObject* GetChild(size_t index) const;
+    const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
+    /// The first direct child with this name, active or not.
+    GameObject* FindChild(std::string_view childName) const;
+    /// Moves under a new parent (nullptr: a root of the same scene); keeps the world pose when asked.
+    void SetParent(GameObject* newParent, bool keepWorldPose = true);
+    /// Creates a child object; in a live scene it is woken at once.
+    GameObject& AddChild(std::string childName);
+    /// Adds a detached tree as the last child.
+    GameObject& AdoptChild(std::shared_ptr<GameObject> child);
+    int SiblingIndex() const;
+    /// Names from the scene root joined by "/", with "[i]" among siblings of the same name.
+    std::string Path() const;
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto component = std::make_shared<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        Attach(std::move(component));
+        return ref;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto& child : children_)
+            if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (auto* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        for (auto* t : GetComponents<T>()) out.push_back(t);
+        for (auto& child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
+    }
+    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+    Scene* scene() const { return scene_; }
+    /// True when the object belongs to a scene whose lifecycle runs.
+    bool live() const;
+
+private:
+    friend class Engine;
+    friend class Scene;
+    friend class Component;
+    explicit GameObject(std::string n);
+    void Attach(std::shared_ptr<Component> component);
+    void SetSceneRecursive(Scene* scene);
+    void RemoveChild(GameObject* child);
+
+    Transform transform_;
+    bool activeSelf_ = true;
+    bool destroyed_ = false;
+    bool destroyQueued_ = false;
+    GameObject* parent_ = nullptr;  // the parent owns this object
+    Scene* scene_ = nullptr;        // the scene owns its roots
+    std::vector<std::shared_ptr<GameObject>> children_;
+    std::vector<std::shared_ptr<Component>> components_;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+
+}  // namespace hw

@@ -1,0 +1,51 @@
+#pragma once
+#include <array>
+#include <deque>
+#include <utility>
+
+#include <glm/glm.hpp>
+
+namespace hw {
+
+enum class Key { Back, Up, Down, Left, Right, W, A, S, D, Space, LeftShift, Return, F11, Count };
+
+enum class GamepadAxis { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
+enum class GamepadButton { A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, Count };
+
+// Keys, gamepad and tilt as the game reads them during a frame. Changes arrive any time (window
+// events, the automation protocol) and take effect at the input stage of the next frame, so a
+// press is seen as "down" for exactly one frame.
+class Input {
+public:
+    bool GetKey(Key k) const { return held_[Index(k)]; }
+    bool GetKeyDown(Key k) const { return down_[Index(k)]; }
+    bool GetKeyUp(Key k) const { return up_[Index(k)]; }
+    /// Queues a key change for the next input stage.
+    void QueueKey(Key k, bool pressed) { queue_.push_back({k, pressed}); }
+    /// A press and a release on consecutive frames.
+    void QueueTap(Key k) {
+        queue_.push_back({k, true});
+        queue_.push_back({k, false});
+    }
+
+    float GetAxis(GamepadAxis a) const { return axes_[static_cast<size_t>(a)]; }
+    void SetAxis(GamepadAxis a, float v) { axes_[static_cast<size_t>(a)] = v; }
+    bool GetButton(GamepadButton b) const { return buttons_[static_cast<size_t>(b)]; }
+    void SetButton(GamepadButton b, bool pressed) { buttons_[static_cast<size_t>(b)] = pressed; }
+
+    /// Device acceleration in g (x: sideways). Desktop stands in from a stick or keys.
+    glm::vec3 acceleration{0.0f, -1.0f, 0.0f};
+
+    /// The input stage: applies queued changes (one change per key per frame).
+    void BeginFrame();
+
+private:
+    static size_t Index(Key k) { return static_cast<size_t>(k); }
+    static constexpr size_t N = static_cast<size_t>(Key::Count);
+    std::array<bool, N> held_{}, down_{}, up_{};
+    std::deque<std::pair<Key, bool>> queue_;
+    std::array<float, static_cast<size_t>(GamepadAxis::Count)> axes_{};
+    std::array<bool, static_cast<size_t>(GamepadButton::Count)> buttons_{};
+};
+
+}  // namespace hw

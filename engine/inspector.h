@@ -1,0 +1,63 @@
+#pragma once
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/game_object.h"
+#include "engine/handle.h"
+#include "engine/scene.h"
+
+namespace hw {
+
+// Collects a component's public fields as JSON: numbers, strings, vectors, lists; a reference to an
+// object or component shows as that object's path, or null when empty.
+class Inspector {
+public:
+    nlohmann::json fields = nlohmann::json::object();
+
+    template <class T>
+    void operator()(const char* name, const T& value) {
+        fields[name] = ToJson(value);
+    }
+
+    template <class T>
+    static nlohmann::json ToJson(const T& value) {
+        if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T>) {
+            return value;
+        } else if constexpr (std::is_enum_v<T>) {
+            return static_cast<int>(value);
+        } else if constexpr (std::is_convertible_v<T, std::string>) {
+            return std::string(value);
+        } else {
+            return Convert(value);
+        }
+    }
+
+private:
+    static nlohmann::json Convert(const glm::vec2& v) { return {v.x, v.y}; }
+    static nlohmann::json Convert(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+    static nlohmann::json Convert(const glm::vec4& v) { return {v.x, v.y, v.z, v.w}; }
+    static nlohmann::json Convert(const Template& t) { return t ? nlohmann::json(t.name) : nlohmann::json(); }
+    static nlohmann::json Convert(const nlohmann::json& j) { return j; }
+    template <class T>
+    static nlohmann::json Convert(const Handle<T>& h) {
+        T* target = h.get();
+        if (!target) return nullptr;
+        if constexpr (std::is_base_of_v<GameObject, T>)
+            return target->Path();
+        else
+            return target->gameObject().Path();
+    }
+    template <class T>
+    static nlohmann::json Convert(const std::vector<T>& list) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto& v : list) out.push_back(ToJson(v));
+        return out;
+    }
+};
+
+}  // namespace hw

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game needs to build, play and test; does nothing when all are present.
+set -euo pipefail
+packages=(
+  g++ cmake ninja-build pkg-config git
+  libbullet-dev libsdl2-dev libepoxy-dev libglm-dev libstb-dev libsqlite3-dev
+  libcurl4-openssl-dev nlohmann-json3-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  libegl-dev libgles-dev libgl-dev libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core ca-certificates
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "Installing: ${missing[*]}"
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+"${sudo_cmd[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs every test in the normal and the sanitizer build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+jobs=$(nproc)
+bash scripts/build.sh build
+(cd build && ctest --output-on-failure -j "$jobs")
+bash scripts/build.sh build-asan -DHIGHWIRE_SANITIZE=ON -DHIGHWIRE_BENCH=OFF
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
