@@ -17,6 +17,7 @@ public:
         s.values_ = std::move(values);
         return s;
     }
+    /// Keys may be "/"-separated paths as for Find; a value of another type gives the fallback.
     std::string GetString(const std::string& key, const std::string& fallback = "") const;
     int GetInt(const std::string& key, int fallback = 0) const;
     /// A value by a "/"-separated path, e.g. "ads/admob/bannerId".
