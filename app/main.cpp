@@ -1,1 +1,87 @@
-int main() { return 0; }
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "content/game_setup.h"
+#include "engine/automation.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace {
+
+// Answers protocol lines until the input ends or the game quits.
+void RunProtocol(hw::Engine& engine, std::istream& in) {
+    auto* automation = engine.GetService<hw::Automation>();
+    std::string line;
+    while (!engine.quitRequested() && std::getline(in, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        std::cout << automation->HandleLine(line) << std::endl;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto cl = highwire::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), &error);
+    if (!cl) {
+        std::fprintf(stderr, "highwire: %s\n%s", error.c_str(), highwire::UsageText());
+        return 2;
+    }
+    if (cl->help) {
+        std::fputs(highwire::UsageText(), stdout);
+        return 0;
+    }
+    if (!cl->headless) {
+        hw::LogWarning("this build has no window yet: running headless instead");
+        cl->headless = true;
+    }
+
+    hw::EngineConfig config;
+    config.headless = cl->headless;
+    config.seed = cl->seed ? *cl->seed : std::random_device{}();
+    hw::Engine engine(config);
+
+    highwire::GameOptions options;
+    options.dataDir = cl->dataDir;
+    options.contentDir = cl->contentDir;
+    options.device = cl->device;
+    options.headless = cl->headless;
+    if (!highwire::SetUpGame(engine, options, &error)) {
+        std::fprintf(stderr, "highwire: %s\n", error.c_str());
+        return 1;
+    }
+
+    const std::string first = cl->scene.empty() ? "Splash" : cl->scene;
+    if (!engine.HasScene(first)) {
+        std::fprintf(stderr, "highwire: no scene named \"%s\"\n", first.c_str());
+        return 2;
+    }
+    engine.LoadSceneNow(first);
+
+    const bool bounded = cl->seconds || cl->frames;
+    if (!cl->script.empty() && cl->script != "-") {
+        std::ifstream script(cl->script);
+        if (!script) {
+            std::fprintf(stderr, "highwire: cannot read the script \"%s\"\n", cl->script.c_str());
+            return 1;
+        }
+        RunProtocol(engine, script);
+    } else if (!bounded) {
+        RunProtocol(engine, std::cin);
+    }
+    if (bounded) {
+        const long frames = cl->frames ? *cl->frames : 0;
+        for (long i = 0; i < frames && !engine.quitRequested(); ++i) engine.Frame();
+        if (cl->seconds) {
+            const double end = engine.time.unscaledTime + *cl->seconds - 1e-9;
+            while (engine.time.unscaledTime < end && !engine.quitRequested()) engine.Frame();
+        }
+        hw::LogInfo("ran " + std::to_string(engine.time.frameCount) + " frames; scene \"" + engine.activeSceneName() + "\"");
+    }
+    return 0;
+}

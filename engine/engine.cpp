@@ -369,6 +369,17 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(std::string name) {
     asyncOp_->sceneName = std::move(name);
     asyncScene_.reset();
     asyncFrames_ = 0;
+    if (config_.asyncLoadFrames <= 0) {
+        // A load that takes no time: built now, ready to switch in at the end of this frame.
+        asyncScene_ = BuildScene(asyncOp_->sceneName);
+        if (!asyncScene_) {
+            asyncOp_->cancelled = true;
+            auto failed = asyncOp_;
+            asyncOp_.reset();
+            return failed;
+        }
+        asyncOp_->progress = 0.9f;
+    }
     return asyncOp_;
 }
 
@@ -415,7 +426,7 @@ void Engine::ApplySceneChanges() {
     }
     if (!asyncOp_) return;
     auto op = asyncOp_;
-    const int steps = std::max(1, config_.asyncLoadFrames);
+    const int steps = config_.asyncLoadFrames;
     if (asyncFrames_ < steps) {
         ++asyncFrames_;
         if (asyncFrames_ == steps) {

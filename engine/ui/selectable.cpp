@@ -22,9 +22,14 @@ bool Button::Press() {
     return true;
 }
 
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    isOn_ = on;
+    if (auto* g = graphic.get()) g->SetActive(on);
+}
+
 void Toggle::SetIsOn(bool on) {
     if (on == isOn_) return;
-    isOn_ = on;
+    SetIsOnWithoutNotify(on);
     if (on)
         if (auto* g = group.get()) g->NotifyOn(*this);
     onValueChanged.Invoke(on);

@@ -31,10 +31,12 @@ class Toggle : public Selectable {
 public:
     UiEvent<bool> onValueChanged;
     Handle<ToggleGroup> group;
+    /// Shown while the toggle is on (a check mark).
+    Handle<GameObject> graphic;
     bool isOn() const { return isOn_; }
     /// Raises onValueChanged when the value changes.
     void SetIsOn(bool on);
-    void SetIsOnWithoutNotify(bool on) { isOn_ = on; }
+    void SetIsOnWithoutNotify(bool on);
     void OnPointerClick(const PointerEvent&) override;
     void Inspect(Inspector& in) const override;
 

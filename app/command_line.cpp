@@ -1,0 +1,84 @@
+#include "app/command_line.h"
+
+#include <charconv>
+
+namespace highwire {
+
+const char* UsageText() {
+    return "usage: highwire [options]\n"
+           "  --headless            run without a window or sound on the fixed 1/60 s clock\n"
+           "  --script FILE         run the automation protocol from FILE (without it, --headless\n"
+           "                        with no --seconds/--frames reads the protocol from stdin)\n"
+           "  --seconds S           bounded headless run of S seconds\n"
+           "  --frames N            bounded headless run of N frames\n"
+           "  --screenshot FILE     write the last frame of a bounded run to FILE (PNG)\n"
+           "  --autopilot           a driver bot steers the player's car\n"
+           "  --data-dir DIR        the persistent data folder\n"
+           "  --content-dir DIR     the content folder\n"
+           "  --device NAME         desktop, android or ios: the platform identity the game sees\n"
+           "  --seed N              seeds every random draw of the game\n"
+           "  --scene NAME          start in this scene instead of the splash\n";
+}
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string* error) {
+    CommandLine cl;
+    auto fail = [&](const std::string& message) -> std::optional<CommandLine> {
+        if (error) *error = message;
+        return std::nullopt;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            cl.headless = true;
+        } else if (a == "--autopilot") {
+            cl.autopilot = true;
+        } else if (a == "--help" || a == "-h") {
+            cl.help = true;
+        } else if (a == "--script") {
+            if (!value(cl.script)) return fail("--script needs a file");
+        } else if (a == "--data-dir") {
+            if (!value(cl.dataDir)) return fail("--data-dir needs a folder");
+        } else if (a == "--content-dir") {
+            if (!value(cl.contentDir)) return fail("--content-dir needs a folder");
+        } else if (a == "--screenshot") {
+            if (!value(cl.screenshot)) return fail("--screenshot needs a file");
+        } else if (a == "--scene") {
+            if (!value(cl.scene)) return fail("--scene needs a scene name");
+        } else if (a == "--device") {
+            if (!value(v)) return fail("--device needs desktop, android or ios");
+            auto platform = hw::Device::ParsePlatform(v);
+            if (!platform) return fail("unknown device \"" + v + "\" (desktop, android or ios)");
+            cl.device = *platform;
+        } else if (a == "--seconds") {
+            if (!value(v)) return fail("--seconds needs a number");
+            try {
+                size_t used = 0;
+                double s = std::stod(v, &used);
+                if (used != v.size() || !(s >= 0)) return fail("--seconds needs a number of seconds, not \"" + v + "\"");
+                cl.seconds = s;
+            } catch (...) {
+                return fail("--seconds needs a number of seconds, not \"" + v + "\"");
+            }
+        } else if (a == "--frames" || a == "--seed") {
+            if (!value(v)) return fail(a + " needs a whole number");
+            unsigned long long n = 0;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (ec != std::errc() || end != v.data() + v.size()) return fail(a + " needs a whole number, not \"" + v + "\"");
+            if (a == "--frames")
+                cl.frames = static_cast<long>(n);
+            else
+                cl.seed = static_cast<std::uint32_t>(n);
+        } else {
+            return fail("unknown option \"" + a + "\"");
+        }
+    }
+    return cl;
+}
+
+}  // namespace highwire

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/device.h"
+
+namespace highwire {
+
+struct CommandLine {
+    bool headless = false;
+    bool autopilot = false;
+    std::string script;      // automation protocol file; "-" or empty with protocol = stdin
+    std::string dataDir;
+    std::string contentDir;
+    std::string screenshot;  // PNG of the last frame of a bounded run
+    std::string scene;       // first scene instead of the splash (tools and tests)
+    hw::DevicePlatform device = hw::DevicePlatform::Desktop;
+    std::optional<double> seconds;
+    std::optional<long> frames;
+    std::optional<std::uint32_t> seed;
+    bool help = false;
+};
+
+/// Parses the arguments; on a bad argument returns nullopt with `error` set.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string* error);
+const char* UsageText();
+
+}  // namespace highwire

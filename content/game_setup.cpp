@@ -1,0 +1,63 @@
+#include "content/game_setup.h"
+
+#include <memory>
+
+#include "content/content_files.h"
+#include "content/scenes.h"
+#include "engine/audio_source.h"
+#include "engine/automation.h"
+#include "engine/data_folder.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/pref_store.h"
+#include "engine/remote_config.h"
+#include "engine/settings.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+
+namespace highwire {
+
+bool SetUpGame(hw::Engine& engine, const GameOptions& options, std::string* error) {
+    const std::string content = options.contentDir.empty() ? std::string(HIGHWIRE_CONTENT_DIR) : options.contentDir;
+    engine.SetService(std::make_shared<ContentFiles>(content));
+
+    std::string settingsError;
+    auto settings = hw::Settings::Load(content + "/settings.json", &settingsError);
+    if (!settingsError.empty()) {
+        if (error) *error = settingsError;
+        return false;
+    }
+    engine.SetService(std::make_shared<hw::Settings>(settings));
+
+    const std::string data = options.dataDir.empty() ? hw::DefaultDataFolder() : options.dataDir;
+    const bool haveFolder = hw::EnsureFolder(data);
+    engine.SetService(std::make_shared<hw::DataFolder>(hw::DataFolder{data}));
+    // Without a data folder the game still runs; nothing it saves outlives the session.
+    engine.SetService(std::make_shared<hw::PrefStore>(haveFolder ? data + "/prefs.db" : std::string()));
+
+    auto remote = std::make_shared<hw::RemoteConfig>();
+    const nlohmann::json* defaults = settings.Find("remoteConfig");
+    remote->Load(defaults ? *defaults : nlohmann::json::object(), data);
+    engine.SetService(remote);
+
+    auto device = std::make_shared<hw::Device>(options.device, options.headless);
+    device->quitHook = [&engine] { engine.Quit(); };
+    engine.SetService(device);
+
+    auto input = std::make_shared<hw::Input>();
+    engine.AddSystem(hw::Stage::Input, [raw = input.get()](float) { raw->BeginFrame(); });
+    engine.SetService(input);
+    engine.SetService(std::make_shared<hw::EventSystem>(engine));
+    engine.SetService(std::make_shared<hw::UiScreen>());
+    engine.SetService(std::make_shared<hw::AudioMaster>());
+
+    auto automation = std::make_shared<hw::Automation>();
+    hw::RegisterEngineCommands(*automation, engine);
+    engine.SetService(automation);
+
+    RegisterScenes(engine);
+    return true;
+}
+
+}  // namespace highwire

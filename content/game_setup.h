@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/device.h"
+
+namespace hw {
+class Engine;
+}
+
+namespace highwire {
+
+struct GameOptions {
+    std::string dataDir;     // empty: the platform's data folder
+    std::string contentDir;  // empty: the built-in content folder
+    hw::DevicePlatform device = hw::DevicePlatform::Desktop;
+    bool headless = true;
+};
+
+/// Opens the game's services on the engine (data folder, preference store, settings, remote
+/// configuration, device, input, UI events, audio master, automation) and registers every scene.
+/// Returns false with `error` set when the settings cannot be read.
+bool SetUpGame(hw::Engine& engine, const GameOptions& options, std::string* error);
+
+}  // namespace highwire

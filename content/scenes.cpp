@@ -1,0 +1,13 @@
+#include "content/scenes.h"
+
+#include "engine/engine.h"
+
+namespace highwire {
+
+void RegisterScenes(hw::Engine& engine) {
+    engine.RegisterScene("Splash", BuildSplashScene);
+    engine.RegisterScene("MainMenu", BuildMainMenuScene);
+    engine.RegisterScene("GamePlay", BuildGamePlayScene);
+}
+
+}  // namespace highwire

@@ -1,0 +1,102 @@
+#include "content/ui_factory.h"
+
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+
+namespace highwire::ui_factory {
+
+namespace {
+void Place(hw::GameObject& o, const Rect& r) {
+    auto* rt = o.GetComponent<hw::RectTransform>();
+    if (!rt) rt = &o.AddComponent<hw::RectTransform>();
+    rt->anchorMin = r.anchorMin;
+    rt->anchorMax = r.anchorMax;
+    rt->pivot = r.pivot;
+    rt->anchoredPosition = r.position;
+    rt->sizeDelta = r.anchorMin == r.anchorMax ? r.size : r.size;
+}
+}  // namespace
+
+hw::GameObject& MakeCanvas(hw::Scene& scene, const std::string& name, int sortingOrder) {
+    auto& o = scene.CreateRoot(name);
+    auto& canvas = o.AddComponent<hw::Canvas>();
+    canvas.sortingOrder = sortingOrder;
+    return o;
+}
+
+hw::GameObject& MakeGroup(hw::GameObject& parent, const std::string& name, const Rect& rect) {
+    auto& o = parent.AddChild(name);
+    Place(o, rect);
+    return o;
+}
+
+hw::GameObject& MakeImage(hw::GameObject& parent, const std::string& name, const Rect& rect, hw::Color color,
+                          const std::string& sprite) {
+    auto& o = MakeGroup(parent, name, rect);
+    auto& image = o.AddComponent<hw::Image>();
+    image.color = color;
+    image.sprite = sprite;
+    return o;
+}
+
+hw::Text& MakeText(hw::GameObject& parent, const std::string& name, const Rect& rect, const std::string& text,
+                   int fontSize, hw::Color color, hw::TextAnchor align) {
+    auto& o = MakeGroup(parent, name, rect);
+    auto& t = o.AddComponent<hw::Text>();
+    t.text = text;
+    t.fontSize = fontSize;
+    t.color = color;
+    t.alignment = align;
+    return t;
+}
+
+hw::Button& MakeButton(hw::GameObject& parent, const std::string& name, const Rect& rect, const std::string& label,
+                       hw::Color color, std::function<void()> onClick) {
+    auto& o = MakeImage(parent, name, rect, color);
+    auto& button = o.AddComponent<hw::Button>();
+    if (onClick) button.onClick.AddListener(std::move(onClick));
+    if (!label.empty()) MakeText(o, "Text", Rect::Fill(4), label, static_cast<int>(std::min(rect.size.y * 0.45f, 40.0f)));
+    return button;
+}
+
+hw::Image& MakeBar(hw::GameObject& parent, const std::string& name, const Rect& rect, hw::Color back, hw::Color fill) {
+    auto& o = MakeImage(parent, name, rect, back);
+    auto& f = MakeImage(o, "Fill", Rect::Fill(2), fill);
+    auto* image = f.GetComponent<hw::Image>();
+    image->type = hw::Image::Type::Filled;
+    image->fillMethod = hw::Image::FillMethod::Horizontal;
+    image->fillAmount = 0;
+    image->raycastTarget = false;
+    return *image;
+}
+
+hw::Slider& MakeSlider(hw::GameObject& parent, const std::string& name, const Rect& rect, float minValue,
+                       float maxValue, float value) {
+    auto& o = MakeImage(parent, name, rect, Rgb(40, 40, 60, 0.9f));
+    auto& fill = MakeImage(o, "Fill", Rect::Fill(3), Rgb(255, 190, 40));
+    fill.GetComponent<hw::Image>()->type = hw::Image::Type::Filled;
+    fill.GetComponent<hw::Image>()->raycastTarget = false;
+    auto& slider = o.AddComponent<hw::Slider>();
+    slider.minValue = minValue;
+    slider.maxValue = maxValue;
+    slider.SetValueWithoutNotify(value);
+    return slider;
+}
+
+hw::Toggle& MakeToggle(hw::GameObject& parent, const std::string& name, const Rect& rect, const std::string& label,
+                       bool isOn) {
+    auto& o = MakeImage(parent, name, rect, Rgb(40, 40, 60, 0.9f));
+    auto& toggle = o.AddComponent<hw::Toggle>();
+    auto& check =
+        MakeImage(o, "Checkmark", Rect::At({0, 0.5f}, {8, 0}, {rect.size.y - 12, rect.size.y - 12}), Rgb(90, 220, 90));
+    check.GetComponent<hw::Image>()->raycastTarget = false;
+    toggle.graphic = &check;
+    toggle.SetIsOnWithoutNotify(isOn);
+    if (!label.empty())
+        MakeText(o, "Label", Rect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {rect.size.y / 2, 0}, {-rect.size.y, 0}}, label,
+                 static_cast<int>(rect.size.y * 0.45f));
+    return toggle;
+}
+
+}  // namespace highwire::ui_factory

@@ -1,0 +1,93 @@
+#pragma once
+// Drives the real highwire binary through the automation protocol over pipes.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace e2e {
+
+inline std::string TempDir(const std::string& tag) {
+    std::string pattern = (std::filesystem::temp_directory_path() / ("highwire-e2e-" + tag + "-XXXXXX")).string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
+    return buf.data();
+}
+
+class GameProcess {
+public:
+    // Adds a fresh data folder unless the arguments name one.
+    explicit GameProcess(std::vector<std::string> args) {
+        bool hasData = false;
+        for (auto& a : args) hasData |= a == "--data-dir";
+        if (!hasData) {
+            args.push_back("--data-dir");
+            args.push_back(TempDir("data"));
+        }
+        signal(SIGPIPE, SIG_IGN);  // a crashed game must fail the test, not kill it
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            close(in[1]);
+            close(out[0]);
+            std::vector<char*> argv;
+            std::string binary = HIGHWIRE_BINARY;
+            argv.push_back(binary.data());
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(binary.c_str(), argv.data());
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        toGame_ = fdopen(in[1], "w");
+        fromGame_ = fdopen(out[0], "r");
+    }
+    ~GameProcess() {
+        if (toGame_) fclose(toGame_);
+        if (fromGame_) fclose(fromGame_);
+        if (pid_ > 0) {
+            int status = 0;
+            // The game ends on end of input; give it a moment, then make sure.
+            for (int i = 0; i < 200; ++i) {
+                if (waitpid(pid_, &status, WNOHANG) == pid_) return;
+                usleep(10000);
+            }
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status, 0);
+        }
+    }
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    nlohmann::json Ask(const nlohmann::json& request) { return AskRaw(request.dump()); }
+    nlohmann::json AskRaw(const std::string& line) {
+        std::fputs((line + "\n").c_str(), toGame_);
+        std::fflush(toGame_);
+        std::string answer;
+        int c;
+        while ((c = std::fgetc(fromGame_)) != EOF && c != '\n') answer.push_back(static_cast<char>(c));
+        if (answer.empty()) throw std::runtime_error("the game closed its output (crashed?) after: " + line);
+        return nlohmann::json::parse(answer);
+    }
+
+private:
+    pid_t pid_ = -1;
+    FILE* toGame_ = nullptr;
+    FILE* fromGame_ = nullptr;
+};
+
+}  // namespace e2e

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "e2e/game_process.h"
+
+namespace {
+
+using nlohmann::json;
+
+TEST(Protocol, HeadlessGameGoesFromTheSplashToTheMenu) {
+    e2e::GameProcess game({"--headless", "--seed", "7"});
+    EXPECT_EQ(game.Ask({{"cmd", "scene"}})["scene"], "Splash");
+    auto answer = game.Ask({{"cmd", "seconds"}, {"s", 4}});
+    EXPECT_TRUE(answer["ok"].get<bool>()) << answer.dump();
+    EXPECT_EQ(game.Ask({{"cmd", "scene"}})["scene"], "MainMenu");
+    EXPECT_EQ(game.Ask({{"cmd", "pref"}, {"key", "Onetime"}, {"type", "int"}})["ok"], true);
+}
+
+TEST(Protocol, MalformedAndUnknownRequestsAreAnsweredAndTheGameGoesOn) {
+    e2e::GameProcess game({"--headless"});
+    auto bad = game.AskRaw("{not json");
+    EXPECT_FALSE(bad["ok"].get<bool>());
+    EXPECT_NE(bad["error"].get<std::string>().find("malformed"), std::string::npos);
+    auto unknown = game.Ask({{"cmd", "fly"}});
+    EXPECT_FALSE(unknown["ok"].get<bool>());
+    auto noPath = game.Ask({{"cmd", "state"}, {"path", "No/Such/Object"}});
+    EXPECT_FALSE(noPath["ok"].get<bool>());
+    EXPECT_TRUE(game.Ask({{"cmd", "frames"}, {"n", 2}})["ok"].get<bool>());
+}
+
+TEST(Protocol, PreferencesWrittenThroughTheProtocolSurviveARestart) {
+    const auto dir = e2e::TempDir("prefs");
+    {
+        e2e::GameProcess game({"--headless", "--data-dir", dir});
+        EXPECT_TRUE(game.Ask({{"cmd", "setpref"}, {"key", "coins"}, {"type", "int"}, {"value", 1234}})["ok"].get<bool>());
+        game.Ask({{"cmd", "quit"}});
+    }
+    e2e::GameProcess again({"--headless", "--data-dir", dir});
+    EXPECT_EQ(again.Ask({{"cmd", "pref"}, {"key", "coins"}, {"type", "int"}})["value"], 1234);
+}
+
+}  // namespace

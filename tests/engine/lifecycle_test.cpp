@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// Writes every lifecycle call it receives into a log the test owns.
+class Recorder : public hw::Component {
+public:
+    Recorder(Log* log, std::string id) : log_(log), id_(std::move(id)) {}
+    void Awake() override { Add("Awake"); }
+    void OnEnable() override { Add("OnEnable"); }
+    void Start() override { Add("Start"); }
+    void Update() override { Add("Update"); }
+    void OnDisable() override { Add("OnDisable"); }
+    void OnDestroy() override { Add("OnDestroy"); }
+
+private:
+    void Add(const char* what) { log_->push_back(id_ + "." + what); }
+    Log* log_;
+    std::string id_;
+};
+
+// Spawns a template from Update, once.
+class Spawner : public hw::Component {
+public:
+    Spawner(Log* log) : log_(log) {}
+    void Update() override {
+        if (done_) return;
+        done_ = true;
+        hw::Template t{"Spawned", [log = log_] {
+                           auto o = hw::GameObject::Create("Spawned");
+                           o->AddComponent<Recorder>(log, "s");
+                           return o;
+                       }};
+        log_->push_back("spawn-begin");
+        engine().Instantiate(t, {1, 2, 3}, glm::quat(1, 0, 0, 0));
+        log_->push_back("spawn-end");
+    }
+
+private:
+    Log* log_;
+    bool done_ = false;
+};
+
+Log Without(const Log& log, const std::string& what) {
+    Log out;
+    for (auto& l : log)
+        if (l.find(what) == std::string::npos) out.push_back(l);
+    return out;
+}
+
+TEST(Lifecycle, SceneLoadWakesActiveObjectsInTreeOrderThenStartsBeforeFirstUpdate) {
+    Log log;
+    hw::Engine engine;
+    engine.RegisterScene("S", [&log](hw::Scene& s) {
+        auto& a = s.CreateRoot("A");
+        a.AddComponent<Recorder>(&log, "a1");
+        a.AddComponent<Recorder>(&log, "a2");
+        a.AddChild("B").AddComponent<Recorder>(&log, "b");
+        auto& c = a.AddChild("C");
+        c.AddComponent<Recorder>(&log, "c");
+        c.SetActive(false);
+        s.CreateRoot("D").AddComponent<Recorder>(&log, "d");
+    });
+    engine.LoadSceneNow("S");
+    EXPECT_EQ(log, (Log{"a1.Awake", "a1.OnEnable", "a2.Awake", "a2.OnEnable", "b.Awake", "b.OnEnable", "d.Awake",
+                        "d.OnEnable"}));
+    log.clear();
+    engine.Frame();
+    EXPECT_EQ(log, (Log{"a1.Start", "a2.Start", "b.Start", "d.Start", "a1.Update", "a2.Update", "b.Update",
+                        "d.Update"}));
+    log.clear();
+    engine.FindByPath("A/C")->SetActive(true);
+    EXPECT_EQ(log, (Log{"c.Awake", "c.OnEnable"}));
+    log.clear();
+    engine.Frame();
+    EXPECT_EQ(Without(log, "Update"), (Log{"c.Start"}));
+}
+
+TEST(Lifecycle, SpawnWakesInsideTheCallAndStartsNextFrameWhenSpawnedDuringUpdate) {
+    Log log;
+    hw::Engine engine;
+    engine.RegisterScene("S", [&log](hw::Scene& s) { s.CreateRoot("Spawner").AddComponent<Spawner>(&log); });
+    engine.LoadSceneNow("S");
+    engine.Frame();
+    EXPECT_EQ(log, (Log{"spawn-begin", "s.Awake", "s.OnEnable", "spawn-end"}));
+    log.clear();
+    engine.Frame();
+    EXPECT_EQ(log, (Log{"s.Start", "s.Update"}));
+    auto* spawned = engine.Find("Spawned");
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_EQ(spawned->transform().position(), glm::vec3(1, 2, 3));
+}
+
+TEST(Lifecycle, DeactivationDisablesAndReactivationDoesNotWakeOrStartAgain) {
+    Log log;
+    hw::Engine engine;
+    auto& o = engine.CreateObject("O");
+    o.AddComponent<Recorder>(&log, "o");
+    engine.Frame();
+    log.clear();
+    o.SetActive(false);
+    engine.Frame();
+    o.SetActive(true);
+    engine.Frame();
+    EXPECT_EQ(log, (Log{"o.OnDisable", "o.OnEnable", "o.Update"}));
+}
+
+TEST(Lifecycle, DestructionIsDeferredToTheEndOfTheFrameAndEmptiesHandles) {
+    Log log;
+    hw::Engine engine;
+    auto& o = engine.CreateObject("O");
+    o.tag = "Thing";
+    o.AddComponent<Recorder>(&log, "o");
+    hw::Handle<hw::GameObject> handle(&o);
+    hw::Handle<Recorder> component(o.GetComponent<Recorder>());
+    engine.Frame();
+    log.clear();
+    engine.Destroy(&o);
+    EXPECT_TRUE(handle);
+    EXPECT_NE(engine.FindWithTag("Thing"), nullptr) << "still there until the frame ends";
+    engine.Frame();
+    EXPECT_EQ(log, (Log{"o.Update", "o.OnDisable", "o.OnDestroy"}));
+    EXPECT_FALSE(handle);
+    EXPECT_FALSE(component);
+    EXPECT_EQ(engine.FindWithTag("Thing"), nullptr);
+}
+
+TEST(Lifecycle, DisabledComponentWakesButDoesNotEnableOrStart) {
+    Log log;
+    hw::Engine engine;
+    engine.RegisterScene("S", [&log](hw::Scene& s) {
+        auto& r = s.CreateRoot("O").AddComponent<Recorder>(&log, "o");
+        r.SetEnabled(false);
+    });
+    engine.LoadSceneNow("S");
+    engine.Frame();
+    EXPECT_EQ(log, (Log{"o.Awake"}));
+    log.clear();
+    engine.Find("O")->GetComponent<Recorder>()->SetEnabled(true);
+    engine.Frame();
+    EXPECT_EQ(log, (Log{"o.OnEnable", "o.Start", "o.Update"}));
+}
+
+TEST(Hierarchy, LookUpsFindActiveObjectsAndPathsChooseAmongSameNamedSiblings) {
+    hw::Engine engine;
+    auto& root = engine.CreateObject("Root");
+    root.AddChild("Button").tag = "Btn";
+    auto& second = root.AddChild("Button");
+    second.tag = "Btn";
+    second.AddChild("Lock");
+    auto& hidden = root.AddChild("Hidden");
+    hidden.tag = "Btn";
+    hidden.SetActive(false);
+
+    EXPECT_EQ(engine.FindByPath("Root/Button[1]/Lock"), second.GetChild(0));
+    EXPECT_EQ(second.GetChild(0)->Path(), "Root/Button[1]/Lock");
+    EXPECT_EQ(engine.FindByPath("Root/Hidden"), &hidden) << "paths reach inactive objects";
+    EXPECT_EQ(engine.FindByPath("Root/Button[2]"), nullptr);
+    EXPECT_EQ(engine.FindGameObjectsWithTag("Btn").size(), 2u);
+    EXPECT_EQ(engine.Find("Hidden"), nullptr);
+    EXPECT_EQ(root.GetChild(5), nullptr);
+}
+
+TEST(Hierarchy, DetachingKeepsTheWorldPose) {
+    hw::Engine engine;
+    auto& parent = engine.CreateObject("Parent");
+    parent.transform().localPosition = {10, 0, 0};
+    parent.transform().localRotation = hw::EulerDegrees({0, 90, 0});
+    auto& child = parent.AddChild("Child");
+    child.transform().localPosition = {0, 0, 5};
+    const glm::vec3 world = child.transform().position();
+    const glm::quat rot = child.transform().rotation();
+    child.SetParent(nullptr);
+    EXPECT_NEAR(glm::distance(child.transform().position(), world), 0.0f, 1e-4f);
+    EXPECT_NEAR(std::abs(glm::dot(child.transform().rotation(), rot)), 1.0f, 1e-5f);
+    EXPECT_NEAR(world.x, 15.0f, 1e-4f) << "+z of a 90-degree yaw points along +x";
+}
+
+TEST(Scenes, LoadSceneReplacesEverythingAtTheEndOfTheFrameButKeepsSurvivors) {
+    Log log;
+    hw::Engine engine;
+    int builds = 0;
+    engine.RegisterScene("A", [&](hw::Scene& s) {
+        ++builds;
+        s.CreateRoot("Old").AddComponent<Recorder>(&log, "old");
+    });
+    engine.RegisterScene("B", [&](hw::Scene& s) { s.CreateRoot("New"); });
+    engine.LoadSceneNow("A");
+    auto& keeper = engine.CreateObject("Keeper");
+    engine.DontDestroyOnLoad(&keeper);
+    engine.Frame();
+    engine.LoadScene("B");
+    EXPECT_EQ(engine.activeSceneName(), "A");
+    engine.Frame();
+    EXPECT_EQ(engine.activeSceneName(), "B");
+    EXPECT_EQ(engine.Find("Old"), nullptr);
+    EXPECT_NE(engine.Find("Keeper"), nullptr);
+    EXPECT_EQ(Without(log, "Update"), (Log{"old.Awake", "old.OnEnable", "old.Start", "old.OnDisable", "old.OnDestroy"}));
+    engine.LoadScene("A");
+    engine.Frame();
+    engine.LoadScene("A");
+    engine.Frame();
+    EXPECT_EQ(builds, 3) << "loading the active scene again builds a fresh copy";
+}
+
+TEST(Scenes, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
+    hw::EngineConfig config;
+    config.asyncLoadFrames = 3;
+    hw::Engine engine(config);
+    engine.RegisterScene("A", [](hw::Scene& s) { s.CreateRoot("A"); });
+    engine.RegisterScene("B", [](hw::Scene& s) { s.CreateRoot("B"); });
+    engine.LoadSceneNow("A");
+    auto op = engine.LoadSceneAsync("B");
+    op->allowSceneActivation = false;
+    std::vector<float> progress;
+    for (int i = 0; i < 6; ++i) {
+        engine.Frame();
+        progress.push_back(op->progress);
+    }
+    EXPECT_NEAR(progress[0], 0.3f, 1e-5f);
+    EXPECT_NEAR(progress[2], 0.9f, 1e-5f);
+    EXPECT_NEAR(progress[5], 0.9f, 1e-5f);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_EQ(engine.activeSceneName(), "A");
+    op->allowSceneActivation = true;
+    engine.Frame();
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(engine.activeSceneName(), "B");
+}
+
+TEST(Scenes, UnknownSceneIsLoggedAndTheCurrentSceneStays) {
+    hw::Engine engine;
+    engine.RegisterScene("A", [](hw::Scene& s) { s.CreateRoot("A"); });
+    engine.LoadSceneNow("A");
+    engine.LoadScene("Nope");
+    engine.Frame();
+    EXPECT_EQ(engine.activeSceneName(), "A");
+    EXPECT_NE(engine.Find("A"), nullptr);
+}
+
+}  // namespace
