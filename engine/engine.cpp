@@ -437,7 +437,7 @@ void Engine::ApplySceneChanges() {
                 return;
             }
         }
-        op->progress = 0.9f * static_cast<float>(asyncFrames_) / static_cast<float>(steps);
+        op->progress = asyncFrames_ == steps ? 0.9f : 0.9f * static_cast<float>(asyncFrames_) / static_cast<float>(steps);
         return;  // switching in happens at the earliest on the frame after reaching 0.9
     }
     if (!op->allowSceneActivation || !asyncScene_) return;

@@ -152,7 +152,7 @@ class TimeScaleTest : public ::testing::TestWithParam<ScaleCase> {};
 
 TEST_P(TimeScaleTest, ScaledWaitsAndFixedStepsFollowTheScaleRealtimeDoesNot) {
     const auto c = GetParam();
-    Fixture f;
+    Fixture f;  // its first frame leaves 1/60 s in the fixed-step accumulator
     f.timed->fixedSteps = 0;
     f.engine.time.timeScale = c.timeScale;
     f.timed->StartSequence("c", f.timed->Counting("c", 1));
@@ -169,11 +169,11 @@ TEST_P(TimeScaleTest, ScaledWaitsAndFixedStepsFollowTheScaleRealtimeDoesNot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, TimeScaleTest,
-                         ::testing::Values(ScaleCase{1.0f, 1.05, true, true, 52},
+                         ::testing::Values(ScaleCase{1.0f, 1.05, true, true, 53},
                                            ScaleCase{0.0f, 5.0, false, true, 0},
                                            ScaleCase{0.1f, 5.0, false, true, 25},
-                                           ScaleCase{0.1f, 10.1, true, true, 50},
-                                           ScaleCase{0.5f, 2.05, true, true, 51}));
+                                           ScaleCase{0.1f, 10.1, true, true, 51},
+                                           ScaleCase{0.5f, 2.05, true, true, 52}));
 
 TEST(Time, FrameStepIsClampedAndDeltaReadsTheFixedStepInsideFixedUpdate) {
     hw::Engine engine;

@@ -68,8 +68,12 @@ TEST(LoadingManager, WaitsForThePressThenSwitchesIn) {
     EXPECT_FLOAT_EQ(f.bar(), 1.0f);
     auto* events = f.engine.GetService<hw::EventSystem>();
     const glm::vec2 at = hw::EventSystem::ScreenCenterOf(f.manager().LoadButton->gameObject());
+    auto* hit = events->Raycast(at);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->gameObject().Path(), f.manager().LoadButton->gameObject().Path());
     events->PointerDown(0, at);
     events->PointerUp(0, at);
+    EXPECT_TRUE(f.manager().operation->allowSceneActivation);
     f.engine.Frame();
     EXPECT_EQ(f.engine.activeSceneName(), "To");
     EXPECT_NE(f.engine.Find("ToMarker"), nullptr);
