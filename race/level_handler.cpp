@@ -1,0 +1,146 @@
+#include "race/level_handler.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/audio_source.h"
+#include "engine/engine.h"
+#include "engine/inspector.h"
+#include "engine/log.h"
+#include "engine/pref_store.h"
+#include "race/oponents.h"
+
+namespace highwire {
+
+namespace {
+// Saved-state keys read by the set-up.
+constexpr const char* ModeKey = "Mode";
+constexpr const char* LevelNoKey = "LevelNo";
+constexpr const char* LevelNoSingleKey = "LevelNoSingle";
+constexpr const char* WeaponNoKey = "WeaponNo";
+
+int ReadInt(const hw::PrefStore* prefs, const char* key) {
+    return prefs ? prefs->GetInt(key) : 0;
+}
+}  // namespace
+
+_LevelHandler* _LevelHandler::instance() {
+    return hw::Engine::Current().GetInstance<_LevelHandler>();
+}
+
+int _LevelHandler::CurrentLevelNumber(const hw::PrefStore& prefs) {
+    return prefs.GetInt(ModeKey) != 0 ? prefs.GetInt(LevelNoKey) : prefs.GetInt(LevelNoSingleKey);
+}
+
+int _LevelHandler::ClampedIndex(int index, size_t size, const char* what) {
+    if (size == 0) {
+        hw::LogError(std::string("_LevelHandler: no ") + what + " entries at all");
+        return -1;
+    }
+    const int last = static_cast<int>(size) - 1;
+    const int clamped = std::clamp(index, 0, last);
+    if (clamped != index)
+        hw::LogWarning(std::string("_LevelHandler: ") + what + " " + std::to_string(index) +
+                       " has no entry, using " + std::to_string(clamped));
+    return clamped;
+}
+
+void _LevelHandler::Awake() {
+    engine().SetInstance(this);
+    const auto* prefs = engine().GetService<hw::PrefStore>();
+    if (!prefs) hw::LogError("_LevelHandler: no preference store; starting solo level 1 with car 0");
+    const bool raceMode = ReadInt(prefs, ModeKey) != 0;
+    const int levelNumber = ReadInt(prefs, raceMode ? LevelNoKey : LevelNoSingleKey);
+
+    const int level = ClampedIndex(levelNumber - 1, Levels.size(), "level");
+    if (level >= 0) {
+        if (auto* root = Levels[level].get())
+            root->SetActive(true);
+        else
+            hw::LogError("_LevelHandler: level " + std::to_string(level + 1) + " is missing from the scene");
+    }
+
+    PlayerPos = engine().FindWithTag("PlayerPos");
+    if (auto* start = PlayerPos.get())
+        SpawnCar = SpawnPlayerCar(*start);
+    else
+        hw::LogError("_LevelHandler: the level has no object tagged PlayerPos");
+
+    if (raceMode) {
+        LeftSideOponetIndex = engine().random().Range(0, 10);
+        RightSideOponentIndex = engine().random().Range(0, 10);
+        LiftsideAICar = engine().FindWithTag("LeftSidePos");
+        RightSideAICar = engine().FindWithTag("RightSidePos");
+        if (auto* left = LiftsideAICar.get())
+            LeftSideOponet = SpawnOpponent(LeftSideOponetIndex, *left);
+        else
+            hw::LogError("_LevelHandler: the level has no object tagged LeftSidePos");
+        if (auto* right = RightSideAICar.get())
+            RightSideOponent = SpawnOpponent(RightSideOponentIndex, *right);
+        else
+            hw::LogError("_LevelHandler: the level has no object tagged RightSidePos");
+        if (auto* right = RightSideOponent.get())
+            if (auto* rules = right->GetComponent<_Oponents>()) rules->LeftRightSideCheck = true;
+        GiveLeftPath();
+    }
+
+    const int r = engine().random().Range(0, 7);
+    Chr1index = r;
+    Chr2index = r + 1;
+    Chr3index = r + 2;
+
+    EndSceneObj = engine().FindWithTag("EndScene");
+    if (auto* end = EndSceneObj.get()) end->SetActive(false);
+    Confettiparticle = engine().FindWithTag("Confetti");
+    if (auto* confetti = Confettiparticle.get()) confetti->SetActive(false);
+
+    if (ReadInt(prefs, LevelNoSingleKey) == 1)
+        if (auto* car = SpawnCar.get()) LockTurning(*car);
+}
+
+hw::GameObject* _LevelHandler::SpawnPlayerCar(const hw::GameObject& at) {
+    const auto* prefs = engine().GetService<hw::PrefStore>();
+    const int car = ClampedIndex(ReadInt(prefs, WeaponNoKey), CarPrefab.size(), "car");
+    if (car < 0) return nullptr;
+    return &engine().Instantiate(CarPrefab[car], at.transform().position(), at.transform().rotation());
+}
+
+hw::GameObject* _LevelHandler::SpawnOpponent(int index, const hw::GameObject& at) {
+    const int entry = ClampedIndex(index, AICar.size(), "opponent car");
+    if (entry < 0) return nullptr;
+    return &engine().Instantiate(AICar[entry], at.transform().position(), at.transform().rotation());
+}
+
+void _LevelHandler::GiveLeftPath() {}
+
+void _LevelHandler::LockTurning(hw::GameObject&) const {}
+
+void _LevelHandler::SpawnPlayer() {}
+
+void _LevelHandler::UnFreezeAICar() {}
+
+void _LevelHandler::Inspect(hw::Inspector& in) const {
+    in("CarPrefab", CarPrefab);
+    in("AICar", AICar);
+    in("Levels", Levels);
+    in("LevelTimer", LevelTimer);
+    in("DestroyCarPrefab", DestroyCarPrefab);
+    in("PickCheckPoint", PickCheckPoint);
+    in("PlayerPos", PlayerPos);
+    in("LiftsideAICar", LiftsideAICar);
+    in("RightSideAICar", RightSideAICar);
+    in("LeftSideOponet", LeftSideOponet);
+    in("RightSideOponent", RightSideOponent);
+    in("LeftSideOponetIndex", LeftSideOponetIndex);
+    in("RightSideOponentIndex", RightSideOponentIndex);
+    in("Chr1index", Chr1index);
+    in("Chr2index", Chr2index);
+    in("Chr3index", Chr3index);
+    in("EndSceneObj", EndSceneObj);
+    in("Confettiparticle", Confettiparticle);
+    in("PlayerLastCheckpoint", PlayerLastCheckpoint);
+    in("Givelifecheck", Givelifecheck);
+    in("SpawnCar", SpawnCar);
+}
+
+}  // namespace highwire

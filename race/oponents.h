@@ -1,0 +1,42 @@
+#pragma once
+#include "engine/component.h"
+#include "engine/handle.h"
+
+namespace hw {
+class GameObject;
+class Rigidbody;
+}  // namespace hw
+
+namespace highwire {
+
+// An opponent's race rules: a crashed opponent leaves its wreck and goes on from the next checkpoint,
+// a fallen one returns to the last checkpoint it passed, it waits in stop zones and records its place.
+class _Oponents : public hw::Component {
+  public:
+    bool LeftRightSideCheck = false;  // true for the right-hand opponent
+    hw::Handle<hw::GameObject> DestroyCar;
+    int CheckPointIndex = 0;  // the next checkpoint of the level's checkpoint list
+    hw::Handle<hw::GameObject> LastCheckPointPick;
+    hw::Handle<hw::GameObject> OPos;
+    hw::Handle<hw::GameObject> OponentdestroyPos;
+    bool ClearCheck = false;
+
+    void Start() override;
+    void OnCollisionEnter(const hw::Collision& collision) override;
+    void OnTriggerEnter(hw::Collider& other) override;
+    void OnTriggerExit(hw::Collider& other) override;
+    void Inspect(hw::Inspector& in) const override;
+
+    /// Switches off the sensing trigger the driver created.
+    void wait();
+
+  private:
+    void Crash();
+    void PutBackAfterFall();
+    /// Immovable, placed at the point, movable again; the body keeps its speed.
+    void MoveTo(const hw::GameObject& point);
+    hw::GameObject* OwnStartSlot() const;
+    hw::Rigidbody* body() const;
+};
+
+}  // namespace highwire
