@@ -8,17 +8,12 @@
 #include "engine/inspector.h"
 #include "engine/log.h"
 #include "engine/pref_store.h"
+#include "menu/saved_state.h"
 #include "race/oponents.h"
 
 namespace highwire {
 
 namespace {
-// Saved-state keys read by the set-up.
-constexpr const char* ModeKey = "Mode";
-constexpr const char* LevelNoKey = "LevelNo";
-constexpr const char* LevelNoSingleKey = "LevelNoSingle";
-constexpr const char* WeaponNoKey = "WeaponNo";
-
 int ReadInt(const hw::PrefStore* prefs, const char* key) {
     return prefs ? prefs->GetInt(key) : 0;
 }
@@ -29,19 +24,19 @@ _LevelHandler* _LevelHandler::instance() {
 }
 
 int _LevelHandler::CurrentLevelNumber(const hw::PrefStore& prefs) {
-    return prefs.GetInt(ModeKey) != 0 ? prefs.GetInt(LevelNoKey) : prefs.GetInt(LevelNoSingleKey);
+    return prefs.GetInt(keys::Mode) != 0 ? prefs.GetInt(keys::LevelNo) : prefs.GetInt(keys::LevelNoSingle);
 }
 
 int _LevelHandler::ClampedIndex(int index, size_t size, const char* what) {
     if (size == 0) {
-        hw::LogError(std::string("_LevelHandler: no ") + what + " entries at all");
+        hw::LogError(std::string("_LevelHandler: ") + what + " is empty");
         return -1;
     }
     const int last = static_cast<int>(size) - 1;
     const int clamped = std::clamp(index, 0, last);
     if (clamped != index)
-        hw::LogWarning(std::string("_LevelHandler: ") + what + " " + std::to_string(index) +
-                       " has no entry, using " + std::to_string(clamped));
+        hw::LogWarning(std::string("_LevelHandler: ") + what + " has no entry " + std::to_string(index) +
+                       "; using entry " + std::to_string(clamped));
     return clamped;
 }
 
@@ -49,10 +44,10 @@ void _LevelHandler::Awake() {
     engine().SetInstance(this);
     const auto* prefs = engine().GetService<hw::PrefStore>();
     if (!prefs) hw::LogError("_LevelHandler: no preference store; starting solo level 1 with car 0");
-    const bool raceMode = ReadInt(prefs, ModeKey) != 0;
-    const int levelNumber = ReadInt(prefs, raceMode ? LevelNoKey : LevelNoSingleKey);
+    const bool raceMode = ReadInt(prefs, keys::Mode) != 0;
+    const int levelNumber = ReadInt(prefs, raceMode ? keys::LevelNo : keys::LevelNoSingle);
 
-    const int level = ClampedIndex(levelNumber - 1, Levels.size(), "level");
+    const int level = ClampedIndex(levelNumber - 1, Levels.size(), "Levels");
     if (level >= 0) {
         if (auto* root = Levels[level].get())
             root->SetActive(true);
@@ -94,19 +89,19 @@ void _LevelHandler::Awake() {
     Confettiparticle = engine().FindWithTag("Confetti");
     if (auto* confetti = Confettiparticle.get()) confetti->SetActive(false);
 
-    if (ReadInt(prefs, LevelNoSingleKey) == 1)
+    if (ReadInt(prefs, keys::LevelNoSingle) == 1)
         if (auto* car = SpawnCar.get()) LockTurning(*car);
 }
 
 hw::GameObject* _LevelHandler::SpawnPlayerCar(const hw::GameObject& at) {
     const auto* prefs = engine().GetService<hw::PrefStore>();
-    const int car = ClampedIndex(ReadInt(prefs, WeaponNoKey), CarPrefab.size(), "car");
+    const int car = ClampedIndex(ReadInt(prefs, keys::WeaponNo), CarPrefab.size(), "CarPrefab");
     if (car < 0) return nullptr;
     return &engine().Instantiate(CarPrefab[car], at.transform().position(), at.transform().rotation());
 }
 
 hw::GameObject* _LevelHandler::SpawnOpponent(int index, const hw::GameObject& at) {
-    const int entry = ClampedIndex(index, AICar.size(), "opponent car");
+    const int entry = ClampedIndex(index, AICar.size(), "AICar");
     if (entry < 0) return nullptr;
     return &engine().Instantiate(AICar[entry], at.transform().position(), at.transform().rotation());
 }
