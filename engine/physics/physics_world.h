@@ -1,0 +1,78 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace hw {
+
+class Engine;
+class Collider;
+class Rigidbody;
+
+struct RaycastHit {
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
+    float distance = 0.0f;
+    Collider* collider = nullptr;    // valid until the end of the frame
+    Rigidbody* rigidbody = nullptr;  // the collider's body, or nullptr for static scenery
+};
+
+struct QueryFilter {
+    bool hitTriggers = false;
+    /// A body whose colliders the query passes through (a car casting its own wheel rays).
+    const Rigidbody* ignoreBody = nullptr;
+};
+
+// The engine's physics world on Bullet: one fixed step per engine fixed step, then the collision and
+// trigger reports. Kept as an engine service; Of() creates it on first use.
+class PhysicsWorld {
+  public:
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// The engine's world, created and hooked into the fixed step when missing.
+    static PhysicsWorld& Of(Engine& engine);
+
+    glm::vec3 gravity() const;
+    void SetGravity(const glm::vec3& g);
+
+    /// One step: transforms in, drag, Bullet, poses out, reports. The engine calls it every fixed step.
+    void Step(float dt);
+    std::size_t stepCount() const;
+
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
+                 const QueryFilter& filter = {});
+    /// Every collider along the ray, nearest first.
+    std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                       const QueryFilter& filter = {});
+    bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
+                    RaycastHit& hit, const QueryFilter& filter = {});
+    /// Colliders whose bounds overlap the sphere's.
+    std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
+                                         const QueryFilter& filter = {});
+
+    std::size_t bodyCount() const;
+    std::size_t staticColliderCount() const;
+    std::size_t triggerCount() const;
+
+    // Used by Rigidbody and Collider.
+    void Register(Rigidbody& body);
+    void Unregister(Rigidbody& body);
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+    void MarkChanged(Collider& collider);
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+  private:
+    Engine& engine_;
+    int systemId_ = 0;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace hw

@@ -1,0 +1,86 @@
+#pragma once
+// The inside of PhysicsWorld. Only engine/physics includes this.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics/physics_records.h"
+
+namespace hw {
+
+class Engine;
+class Component;
+
+// Two colliders that touch or overlap, as the reports need them.
+struct PairRecord {
+    int idA = 0, idB = 0;  // idA < idB
+    Handle<Collider> a, b;
+    Handle<GameObject> bodyObjectA, bodyObjectB;  // the objects of their bodies when the pair formed
+    glm::vec3 point{0.0f};
+    glm::vec3 normalTowardsA{0.0f};
+};
+
+enum class TriggerPhase { Enter, Stay, Exit };
+
+struct PhysicsWorld::Impl {
+    explicit Impl(Engine& engine);
+    ~Impl();
+
+    void RegisterBody(Rigidbody& rb);
+    void UnregisterBody(Rigidbody& rb);
+    void RegisterCollider(Collider& c);
+    void UnregisterCollider(Collider& c);
+    void DeliverExitsOf(const Collider& c);
+
+    /// Brings Bullet up to date with enabled components (attachments, shapes, bodies).
+    void Flush();
+    void Step(float dt);
+
+    detail::ColliderRecord* ColliderOf(const btCollisionObject* obj, int index) const;
+    void FillHit(RaycastHit& hit, const btCollisionObject* obj, int child, const btVector3& point,
+                 const btVector3& normal, float distance) const;
+
+    Engine& engine;
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+    std::map<int, std::unique_ptr<detail::BodyRecord>> bodies;  // by id
+    std::vector<detail::BodyRecord*> bodyOrder;  // registration order, for a deterministic step
+    std::map<int, std::unique_ptr<detail::ColliderRecord>> colliders;  // by id, so the order is stable
+    int nextId = 1;
+    bool dirty = false;
+    std::size_t steps = 0;
+
+    std::map<std::uint64_t, PairRecord> triggerPairs;   // overlapping after the last step
+    std::map<std::uint64_t, PairRecord> touchingPairs;  // touching after the last step
+    std::vector<PairRecord> pendingExits;               // pairs ended by a collider switching off
+
+  private:
+    detail::BodyRecord* FindBodyFor(const Collider& c) const;
+    void DetachCollider(detail::ColliderRecord& rec);
+    void QueueExitsOf(const detail::ColliderRecord& rec);
+    void BuildShape(detail::ColliderRecord& rec, const glm::vec3& scale, bool forDynamicBody);
+    void AddColliderObject(detail::ColliderRecord& rec);
+    void ResolveColliders();
+    void ApplyBodyFlags(detail::BodyRecord& rec);
+    void RebuildBody(detail::BodyRecord& rec);
+    void SyncBodiesIn(float dt);
+    void SyncColliderObjects();
+    void WriteBack();
+    void GatherPairs(std::map<std::uint64_t, PairRecord>& triggersNow,
+                     std::map<std::uint64_t, PairRecord>& touchingNow);
+    void Report();
+    void DeliverPendingExits();
+    void DeliverTrigger(const PairRecord& p, TriggerPhase phase);
+    void DeliverCollision(const PairRecord& p);
+    static void DeliverTo(GameObject* object, const std::function<void(Component&)>& call);
+};
+
+}  // namespace hw
