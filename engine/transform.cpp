@@ -4,6 +4,7 @@
 #include <glm/gtx/matrix_decompose.hpp>
 
 #include "engine/game_object.h"
+#include "engine/ui/rect_transform.h"
 
 namespace hw {
 
@@ -42,11 +43,22 @@ glm::mat4 Transform::localToWorld() const {
 }
 
 glm::vec3 Transform::position() const {
+    if (auto* rect = owner_.GetComponent<RectTransform>()) {
+        const float parentZ = owner_.parent() ? owner_.parent()->transform().position().z : 0.0f;
+        return glm::vec3(rect->PivotPoint(), parentZ + localPosition.z);
+    }
     if (auto* p = owner_.parent()) return p->transform().TransformPoint(localPosition);
     return localPosition;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
+    // A UI element is placed by its anchored position; the transform keeps only its depth.
+    if (auto* rect = owner_.GetComponent<RectTransform>()) {
+        rect->anchoredPosition += glm::vec2(world) - rect->PivotPoint();
+        const float parentZ = owner_.parent() ? owner_.parent()->transform().position().z : 0.0f;
+        localPosition.z = world.z - parentZ;
+        return;
+    }
     if (auto* p = owner_.parent())
         localPosition = p->transform().InverseTransformPoint(world);
     else

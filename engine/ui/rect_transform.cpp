@@ -28,6 +28,17 @@ glm::vec2 RectTransform::size() const {
     return (anchorMax - anchorMin) * parent.size() + sizeDelta;
 }
 
+glm::vec2 RectTransform::PivotPoint() const {
+    if (auto* canvas = gameObject().GetComponent<Canvas>()) {
+        const UiRect r = canvas->rect();
+        return r.min + r.size() * pivot;
+    }
+    const UiRect parent = ParentRect();
+    const glm::vec2 aMin = parent.min + parent.size() * anchorMin;
+    const glm::vec2 aMax = parent.min + parent.size() * anchorMax;
+    return aMin + (aMax - aMin) * pivot + anchoredPosition;
+}
+
 UiRect RectTransform::WorldRect() const {
     if (auto* canvas = gameObject().GetComponent<Canvas>()) return canvas->rect();
     const UiRect parent = ParentRect();

@@ -16,7 +16,8 @@ struct UiRect {
 
 // Layout of a UI element relative to its parent rectangle: anchors, pivot, anchored position and
 // size (sizeDelta is the size beyond the anchors' span). The object's local scale scales the element
-// about its pivot.
+// about its pivot. The transform's world position of a UI element is its pivot point in canvas units
+// (x, y) and its local z; setting it moves the anchored position.
 class RectTransform : public Component {
 public:
     glm::vec2 anchorMin{0.5f, 0.5f};
@@ -32,6 +33,8 @@ public:
     /// The rectangle of the parent (the canvas for a top-level element).
     UiRect ParentRect() const;
     glm::vec2 size() const;
+    /// The pivot in canvas units: where the element stands, and the x, y of its world position.
+    glm::vec2 PivotPoint() const;
 
     void Inspect(Inspector& in) const override;
 };
