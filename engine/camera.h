@@ -15,7 +15,8 @@ class Camera : public Component {
     glm::vec4 backgroundColor{0.45f, 0.7f, 0.95f, 1.0f};
     bool drawSky = true;  // the sky gradient; backgroundColor when off
 
-    /// World to camera (looking along the object's +z, OpenGL convention -z in view space).
+    /// World to GL eye space: the object's +z is the view direction and its +x the screen's right
+    /// (a mirror of GL's handedness, so front faces wind clockwise on screen).
     glm::mat4 ViewMatrix() const;
     /// Perspective projection for a width / height ratio.
     glm::mat4 ProjectionMatrix(float aspect) const;

@@ -12,7 +12,7 @@ struct RenderSettings {
     glm::vec3 skyHorizonColor{0.72f, 0.86f, 0.97f};
     glm::vec3 groundColor{0.55f, 0.62f, 0.55f};  // below the horizon
     glm::vec3 ambientColor{0.55f, 0.6f, 0.7f};
-    float ambientIntensity = 0.55f;
+    float ambientIntensity = 0.7f;
     bool fog = true;
     glm::vec3 fogColor{0.72f, 0.86f, 0.97f};
     float fogStartDistance = 120.0f;  // linear fog, metres from the camera
