@@ -1,0 +1,224 @@
+#include "platform/vehicle/ai_driver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/inspector.h"
+#include "engine/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "platform/vehicle/car_detector.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/waypoint_path.h"
+
+namespace highwire {
+
+namespace {
+
+constexpr float kStuckSpeed = 1.0f;  // m/s
+constexpr float kStuckSeconds = 1.5f;
+constexpr float kReverseSeconds = 1.3f;
+constexpr float kCurveWindow = 8.0f;  // m over which a heading change is measured
+
+glm::vec3 Flat(const glm::vec3& v) {
+    glm::vec3 f(v.x, 0.0f, v.z);
+    const float len = glm::length(f);
+    return len > 1e-5f ? f / len : glm::vec3(0.0f);
+}
+
+float AheadOf(float target, float from, float length, bool closed) {
+    float x = target - from;
+    if (closed && length > 0) {
+        x = std::fmod(x, length);
+        if (x < 0) x += length;
+    }
+    return x;
+}
+
+}  // namespace
+
+void AiDriver::CreateDetector() {
+    hw::GameObject& detector = gameObject().AddChild("Detector");
+    detector.transform().localPosition = {0.0f, 0.8f, 8.0f};
+    auto& box = detector.AddComponent<hw::BoxCollider>();
+    box.isTrigger = true;
+    box.size = {2.6f, 1.6f, 11.0f};
+    detector.AddComponent<CarDetector>();
+    Detector = &detector;
+}
+
+void AiDriver::Start() {
+    car_ = GetComponent<VehicleController>();
+    if (!Path) Path = engine().FindObjectOfType<WaypointPath>();
+    if (!car_) hw::LogWarning("AiDriver on \"" + gameObject().name + "\" has no VehicleController to drive");
+    if (!Path)
+        hw::LogWarning("AiDriver on \"" + gameObject().name +
+                       "\" found no WaypointPath; it will stand still");
+    CreateDetector();
+}
+
+float AiDriver::SpeedLimitAhead(const WaypointPath& path, float from, float speed) const {
+    const float grip = cornerAcceleration * (0.8f + 0.4f * difficulty) *
+                       std::clamp(car_ ? car_->stats.handling : 1.0f, 0.6f, 1.5f);
+    const float range = speed * speed / (2.0f * brakeDeceleration) + 20.0f;
+    float limit = 1e6f;
+    for (float x = 0.0f; x <= range; x += 3.0f) {
+        const glm::vec3 a = Flat(path.DirectionAt(from + x));
+        const glm::vec3 b = Flat(path.DirectionAt(from + x + kCurveWindow));
+        const float cosTurn = std::clamp(glm::dot(a, b), -1.0f, 1.0f);
+        const float curvature = std::acos(cosTurn) / kCurveWindow;
+        if (curvature < 1e-3f) continue;
+        const float vCurve = std::sqrt(grip / curvature);
+        limit = std::min(limit, std::sqrt(vCurve * vCurve + 2.0f * brakeDeceleration * x));
+    }
+    // Speed hints of the points ahead hold from their point to the next.
+    const float length = path.Length();
+    for (std::size_t i = 0; i < path.count(); ++i) {
+        const Waypoint& w = path.points[i];
+        if (w.speedHint <= 0.0f) continue;
+        const float start = path.DistanceAtPoint(i);
+        const std::size_t next = (i + 1) % path.count();
+        const float end = next == 0 ? length : path.DistanceAtPoint(next);
+        const float x = AheadOf(start, from, length, path.closed);
+        const bool inside = AheadOf(from, start, length, path.closed) <= end - start;
+        if (inside)
+            limit = std::min(limit, w.speedHint);
+        else if (x <= range)
+            limit = std::min(limit, std::sqrt(w.speedHint * w.speedHint + 2.0f * brakeDeceleration * x));
+    }
+    return limit;
+}
+
+bool AiDriver::JumpAhead(const WaypointPath& path, float from, float range, float& hint) const {
+    const float length = path.Length();
+    bool found = false;
+    for (std::size_t i = 0; i < path.count(); ++i) {
+        const Waypoint& w = path.points[i];
+        if (!w.jump) continue;
+        const float x = AheadOf(path.DistanceAtPoint(i), from, length, path.closed);
+        if (x <= range) {
+            found = true;
+            if (w.speedHint > 0) hint = std::min(hint, w.speedHint);
+        }
+    }
+    return found;
+}
+
+void AiDriver::FixedUpdate() {
+    VehicleController* car = car_.get();
+    WaypointPath* path = Path.get();
+    if (!car) return;
+    VehicleInput in;
+    hw::Rigidbody* rb = car->body();
+    if (!path || path->count() < 2 || !rb) {
+        car->input = in;
+        return;
+    }
+    const float dt = engine().time.fixedDeltaTime;
+    hw::Transform& t = transform();
+    const glm::vec3 pos = t.position();
+    const glm::vec3 fwd = t.forward();
+    const glm::vec3 right = t.right();
+    const float speed = car->ForwardSpeed();
+
+    const PathLocation loc = located_ ? path->Closest(pos, segment_, 3) : path->Closest(pos);
+    // A driver knocked far from where it was looks over the whole path again.
+    const PathLocation here = loc.offset > 25.0f ? path->Closest(pos) : loc;
+    located_ = true;
+    segment_ = here.segment;
+    const float length = path->Length();
+    if (travelled_ == 0.0f && laps_ == 0) lastDistance_ = here.distance;
+    float delta = here.distance - lastDistance_;
+    if (path->closed && length > 0) {
+        if (delta < -length * 0.5f) {
+            delta += length;
+            ++laps_;
+        } else if (delta > length * 0.5f) {
+            delta -= length;
+            --laps_;
+        }
+    }
+    travelled_ += delta;
+    lastDistance_ = here.distance;
+
+    // Steering at a point ahead, shifted sideways to pass a slower car in the detector.
+    float offset = laneOffset;
+    if (hw::GameObject* det = Detector.get(); det && det->activeInHierarchy())
+        if (auto* sensor = det->GetComponent<CarDetector>())
+            if (VehicleController* other = sensor->Nearest())
+                if (other->ForwardSpeed() < speed - 1.0f) {
+                    const float side =
+                        glm::dot(other->transform().position() - pos, right) > 0 ? -1.0f : 1.0f;
+                    offset += side * 2.5f;
+                }
+    const float ahead = lookAhead + lookAheadPerSpeed * std::max(0.0f, speed);
+    const float aimDistance = here.distance + ahead;
+    const glm::vec3 pathDir = path->DirectionAt(aimDistance);
+    const glm::vec3 pathRight =
+        glm::normalize(glm::cross(glm::vec3(0, 1, 0), Flat(pathDir) + glm::vec3(1e-6f)));
+    const glm::vec3 aim = path->PointAt(aimDistance) + pathRight * offset;
+    const glm::vec3 toAim = aim - pos;
+    const float angle = std::atan2(glm::dot(toAim, right), glm::dot(toAim, fwd));
+    float steer = std::clamp(glm::degrees(angle) / 22.0f, -1.0f, 1.0f);
+
+    // Speed: curves and hints ahead, jumps at their hinted speed.
+    const float top = car->stats.topSpeed * (0.85f + 0.15f * std::clamp(difficulty, 0.0f, 1.0f));
+    float target = std::min(top, SpeedLimitAhead(*path, here.distance, std::max(speed, 0.0f)));
+    float jumpHint = 1e6f;
+    const bool jump = JumpAhead(*path, here.distance, std::max(15.0f, speed * 1.5f), jumpHint);
+    const bool airborne = car->GroundedWheels() == 0;
+    if (airborne) {
+        jumpHold_ = 0.4f;
+    } else {
+        jumpHold_ = std::max(0.0f, jumpHold_ - dt);
+    }
+    if (airborne || jumpHold_ > 0.0f) steer = 0.0f;  // no steering in flight, nor while landing
+    if (jump && jumpHint < 1e5f) target = std::min(std::max(target, jumpHint), top);
+    targetSpeed_ = target;
+
+    if (speed < target - 0.5f) {
+        in.throttle = 1.0f;
+    } else if (speed > target + 1.5f) {
+        in.brake = std::clamp((speed - target) / 6.0f, 0.3f, 1.0f);
+    } else {
+        in.throttle = 0.4f;
+    }
+    if (useNitro && !airborne && !jump && in.throttle >= 1.0f && target > speed + 8.0f &&
+        car->Nitro > 30.0f && std::abs(steer) < 0.3f) {
+        in.nitro = 1.0f;
+    }
+    in.steer = steer;
+
+    // Stuck against something: back up with the wheels turned the other way, then try again.
+    if (reverseTime_ > 0.0f) {
+        reverseTime_ -= dt;
+        in = VehicleInput{};
+        in.brake = 1.0f;
+        in.steer = reverseSteer_;
+    } else if (in.throttle > 0.5f && std::abs(speed) < kStuckSpeed && !airborne) {
+        stuckTime_ += dt;
+        if (stuckTime_ > kStuckSeconds) {
+            stuckTime_ = 0.0f;
+            reverseTime_ = kReverseSeconds;
+            reverseSteer_ = steer >= 0 ? -1.0f : 1.0f;
+        }
+    } else {
+        stuckTime_ = 0.0f;
+    }
+    car->input = in;
+}
+
+void AiDriver::Inspect(hw::Inspector& in) const {
+    in("Path", Path);
+    in("difficulty", difficulty);
+    in("lookAhead", lookAhead);
+    in("cornerAcceleration", cornerAcceleration);
+    in("laneOffset", laneOffset);
+    in("useNitro", useNitro);
+    in("Detector", Detector);
+    in("laps", laps_);
+    in("targetSpeed", targetSpeed_);
+}
+
+}  // namespace highwire

@@ -1,0 +1,144 @@
+#include "platform/vehicle/waypoint_path.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/engine.h"
+#include "engine/inspector.h"
+
+namespace highwire {
+
+std::size_t WaypointPath::SegmentCount() const {
+    if (points.size() < 2) return 0;
+    return closed ? points.size() : points.size() - 1;
+}
+
+void WaypointPath::Refresh() const {
+    // World points are cached per frame: paths move with their level but not within a frame.
+    const std::uint64_t frame = hw::Engine::HasCurrent() ? engine().time.frameCount : 0;
+    if (frame == frame_ && world_.size() == points.size()) return;
+    frame_ = frame;
+    const glm::mat4 m = transform().localToWorld();
+    world_.resize(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i)
+        world_[i] = glm::vec3(m * glm::vec4(points[i].position, 1.0f));
+    const std::size_t segments = SegmentCount();
+    cumulative_.assign(segments + 1, 0.0f);
+    for (std::size_t s = 0; s < segments; ++s)
+        cumulative_[s + 1] = cumulative_[s] + glm::distance(world_[s], world_[(s + 1) % world_.size()]);
+}
+
+glm::vec3 WaypointPath::WorldPoint(std::size_t i) const {
+    Refresh();
+    if (world_.empty()) return transform().position();
+    return world_[i % world_.size()];
+}
+
+float WaypointPath::Length() const {
+    Refresh();
+    return cumulative_.empty() ? 0.0f : cumulative_.back();
+}
+
+PathLocation WaypointPath::Closest(const glm::vec3& p) const {
+    return Closest(p, 0, std::numeric_limits<std::size_t>::max());
+}
+
+PathLocation WaypointPath::Closest(const glm::vec3& p, std::size_t hint, std::size_t window) const {
+    Refresh();
+    PathLocation best;
+    const std::size_t segments = SegmentCount();
+    if (segments == 0) {
+        best.point = world_.empty() ? transform().position() : world_[0];
+        best.offset = glm::distance(p, best.point);
+        return best;
+    }
+    float bestDist = std::numeric_limits<float>::max();
+    const bool all = window >= segments;
+    const long span = all ? static_cast<long>(segments) : static_cast<long>(window);
+    for (long k = all ? 0 : -span; k < (all ? span : span + 1); ++k) {
+        long sIndex = all ? k : static_cast<long>(hint) + k;
+        if (closed) {
+            sIndex = ((sIndex % static_cast<long>(segments)) + static_cast<long>(segments)) %
+                     static_cast<long>(segments);
+        } else if (sIndex < 0 || sIndex >= static_cast<long>(segments)) {
+            continue;
+        }
+        const std::size_t s = static_cast<std::size_t>(sIndex);
+        const glm::vec3 a = world_[s], b = world_[(s + 1) % world_.size()];
+        const glm::vec3 ab = b - a;
+        const float len2 = glm::dot(ab, ab);
+        const float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        const glm::vec3 q = a + ab * t;
+        const float d = glm::distance(p, q);
+        if (d < bestDist) {
+            bestDist = d;
+            best.segment = s;
+            best.t = t;
+            best.point = q;
+            best.offset = d;
+            best.distance = cumulative_[s] + std::sqrt(len2) * t;
+        }
+    }
+    return best;
+}
+
+std::size_t WaypointPath::SegmentAt(float distance) const {
+    Refresh();
+    const std::size_t segments = SegmentCount();
+    if (segments == 0) return 0;
+    const float total = cumulative_.back();
+    if (closed && total > 0) {
+        distance = std::fmod(distance, total);
+        if (distance < 0) distance += total;
+    }
+    distance = std::clamp(distance, 0.0f, total);
+    auto it = std::upper_bound(cumulative_.begin(), cumulative_.end(), distance);
+    std::size_t s = it == cumulative_.begin() ? 0 : static_cast<std::size_t>(it - cumulative_.begin()) - 1;
+    return std::min(s, segments - 1);
+}
+
+glm::vec3 WaypointPath::PointAt(float distance) const {
+    Refresh();
+    const std::size_t segments = SegmentCount();
+    if (segments == 0) return world_.empty() ? transform().position() : world_[0];
+    const float total = cumulative_.back();
+    if (closed && total > 0) {
+        distance = std::fmod(distance, total);
+        if (distance < 0) distance += total;
+    }
+    distance = std::clamp(distance, 0.0f, total);
+    const std::size_t s = SegmentAt(distance);
+    const float len = cumulative_[s + 1] - cumulative_[s];
+    const float t = len > 0 ? (distance - cumulative_[s]) / len : 0.0f;
+    return glm::mix(world_[s], world_[(s + 1) % world_.size()], std::clamp(t, 0.0f, 1.0f));
+}
+
+glm::vec3 WaypointPath::DirectionAt(float distance) const {
+    Refresh();
+    const std::size_t segments = SegmentCount();
+    if (segments == 0) return glm::vec3(0, 0, 1);
+    const std::size_t s = SegmentAt(distance);
+    const glm::vec3 d = world_[(s + 1) % world_.size()] - world_[s];
+    const float len = glm::length(d);
+    return len > 1e-6f ? d / len : glm::vec3(0, 0, 1);
+}
+
+float WaypointPath::DistanceAtPoint(std::size_t i) const {
+    Refresh();
+    if (cumulative_.empty()) return 0.0f;
+    return cumulative_[std::min(i, cumulative_.size() - 1)];
+}
+
+float WaypointPath::Progress(const glm::vec3& p) const {
+    const float total = Length();
+    return total > 0 ? Closest(p).distance / total : 0.0f;
+}
+
+void WaypointPath::Inspect(hw::Inspector& in) const {
+    in("closed", closed);
+    in("points", static_cast<int>(points.size()));
+    in("length", Length());
+}
+
+}  // namespace highwire

@@ -1,0 +1,62 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/component.h"
+
+namespace highwire {
+
+struct Waypoint {
+    glm::vec3 position{0.0f};  // in the path object's space
+    float speedHint = 0.0f;    // m/s the AI should not exceed from here to the next point; 0: no hint
+    bool jump = false;         // a jump or a gap starts here: drive straight at the hinted speed
+};
+
+// Where a position lies on a path.
+struct PathLocation {
+    std::size_t segment = 0;  // from point `segment` to the next
+    float t = 0.0f;           // 0..1 along the segment
+    float distance = 0.0f;    // along the path from point 0
+    glm::vec3 point{0.0f};    // nearest point on the path, world space
+    float offset = 0.0f;      // distance from the path
+};
+
+// An ordered line of points the AI follows, closed into a loop unless told otherwise.
+class WaypointPath : public hw::Component {
+  public:
+    std::vector<Waypoint> points;
+    bool closed = true;
+
+    std::size_t count() const { return points.size(); }
+    /// Point i in world space.
+    glm::vec3 WorldPoint(std::size_t i) const;
+    float Length() const;
+    /// The nearest point on the path. With a hint, only segments within `window` of it are searched,
+    /// so a path that crosses itself does not make a driver jump to the other branch.
+    PathLocation Closest(const glm::vec3& worldPosition) const;
+    PathLocation Closest(const glm::vec3& worldPosition, std::size_t hintSegment, std::size_t window) const;
+    /// The world point at a distance along the path (wrapping on closed paths, clamped on open ones).
+    glm::vec3 PointAt(float distance) const;
+    /// The travel direction at a distance along the path.
+    glm::vec3 DirectionAt(float distance) const;
+    /// Share of the path covered at a position, 0..1.
+    float Progress(const glm::vec3& worldPosition) const;
+    /// Distance along the path at point i.
+    float DistanceAtPoint(std::size_t i) const;
+    /// Index of the segment that holds a distance along the path.
+    std::size_t SegmentAt(float distance) const;
+
+    void Inspect(hw::Inspector& in) const override;
+
+  private:
+    std::size_t SegmentCount() const;
+    void Refresh() const;
+    mutable std::vector<glm::vec3> world_;
+    mutable std::vector<float> cumulative_;  // distance at the start of each segment, and the total
+    mutable std::uint64_t frame_ = ~0ull;
+};
+
+}  // namespace highwire
