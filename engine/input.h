@@ -2,12 +2,23 @@
 #include <array>
 #include <deque>
 #include <utility>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 namespace hw {
 
 enum class Key { Back, Up, Down, Left, Right, W, A, S, D, Space, LeftShift, Return, F11, Count };
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+// A finger on the screen as one frame sees it (screen pixels, origin top-left).
+struct Touch {
+    int fingerId = 0;
+    glm::vec2 position{0.0f};
+    glm::vec2 deltaPosition{0.0f};  // movement since the previous frame
+    TouchPhase phase = TouchPhase::Began;
+};
 
 enum class GamepadAxis { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
 enum class GamepadButton { A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, Count };
@@ -33,6 +44,14 @@ public:
     bool GetButton(GamepadButton b) const { return buttons_[static_cast<size_t>(b)]; }
     void SetButton(GamepadButton b, bool pressed) { buttons_[static_cast<size_t>(b)] = pressed; }
 
+    /// The fingers on the screen this frame; a finger lifted this frame is listed once more as Ended.
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    /// Queues a finger going down, moving or lifting, for the next input stage.
+    void QueueTouchDown(int fingerId, glm::vec2 screen) { touchQueue_.push_back({fingerId, screen, 0}); }
+    void QueueTouchMove(int fingerId, glm::vec2 screen) { touchQueue_.push_back({fingerId, screen, 1}); }
+    void QueueTouchUp(int fingerId, glm::vec2 screen) { touchQueue_.push_back({fingerId, screen, 2}); }
+
     /// Device acceleration in g (x: sideways). Desktop stands in from a stick or keys.
     glm::vec3 acceleration{0.0f, -1.0f, 0.0f};
 
@@ -46,6 +65,14 @@ private:
     std::deque<std::pair<Key, bool>> queue_;
     std::array<float, static_cast<size_t>(GamepadAxis::Count)> axes_{};
     std::array<bool, static_cast<size_t>(GamepadButton::Count)> buttons_{};
+    struct TouchEvent {
+        int fingerId;
+        glm::vec2 position;
+        int kind;  // 0 down, 1 move, 2 up
+    };
+    void ApplyTouches();
+    std::vector<TouchEvent> touchQueue_;
+    std::vector<Touch> touches_;
 };
 
 }  // namespace hw

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
@@ -90,7 +91,10 @@ PointerEvent MakeEvent(int id, glm::vec2 screen, glm::vec2 last, GameObject& tar
 }
 }  // namespace
 
+// Every pointer is also a finger on the screen for code that reads touches (the mouse stands in for
+// one finger on the desktop).
 void EventSystem::PointerDown(int pointerId, glm::vec2 screen) {
+    if (auto* input = engine_.GetService<Input>()) input->QueueTouchDown(pointerId, screen);
     presses_.erase(pointerId);
     Graphic* hit = Raycast(screen);
     if (!hit) return;
@@ -103,6 +107,7 @@ void EventSystem::PointerDown(int pointerId, glm::vec2 screen) {
 }
 
 void EventSystem::PointerMove(int pointerId, glm::vec2 screen) {
+    if (auto* input = engine_.GetService<Input>()) input->QueueTouchMove(pointerId, screen);
     auto it = presses_.find(pointerId);
     if (it == presses_.end()) return;
     GameObject* target = it->second.target.get();
@@ -113,6 +118,7 @@ void EventSystem::PointerMove(int pointerId, glm::vec2 screen) {
 }
 
 void EventSystem::PointerUp(int pointerId, glm::vec2 screen) {
+    if (auto* input = engine_.GetService<Input>()) input->QueueTouchUp(pointerId, screen);
     auto it = presses_.find(pointerId);
     if (it == presses_.end()) return;
     GameObject* target = it->second.target.get();
