@@ -7,4 +7,8 @@ jobs=$(nproc)
 bash scripts/build.sh build
 (cd build && ctest --output-on-failure -j "$jobs")
 bash scripts/build.sh build-asan -DHIGHWIRE_SANITIZE=ON -DHIGHWIRE_BENCH=OFF
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
+# Mesa's software rasteriser keeps allocations past its unloading, which the leak checker reports
+# from an unknown module; the offscreen tests run with every other check but that one.
+export UBSAN_OPTIONS=print_stacktrace=1
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs" -E '^Screenshot\.')
+(cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs" -R '^Screenshot\.')
