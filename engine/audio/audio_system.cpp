@@ -1,0 +1,209 @@
+#include "engine/audio/audio_system.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include "engine/audio/sound_bank.h"
+#include "engine/audio_source.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace hw {
+
+namespace {
+
+constexpr int DeviceRate = 44100;
+
+struct Voice {
+    const void* key;  // the source's identity; never dereferenced on the audio thread
+    int generation;   // the source's play count when this voice started
+    const AudioClip* clip;
+    double position;  // in clip samples
+    float volume, gain, pitch;
+    bool loop;
+    bool seen;
+};
+
+struct AudioService {
+    SoundBank bank{DeviceRate};
+    SDL_AudioDeviceID device = 0;
+    bool sdlAudio = false;
+    std::string driver = "none";
+    int systemId = 0;
+    bool devicePaused = false;
+
+    std::mutex mutex;  // guards everything below; the audio thread holds it while mixing
+    std::vector<Voice> voices;
+    float master = 1;
+    float peak = 0;
+    std::set<std::string> warned;
+
+    ~AudioService() {
+        if (device) SDL_CloseAudioDevice(device);
+        if (sdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    void Mix(float* out, int frames) {
+        std::fill(out, out + frames * 2, 0.0f);
+        std::lock_guard<std::mutex> lock(mutex);
+        for (Voice& v : voices) {
+            if (!v.clip || v.clip->samples.empty()) continue;
+            const auto size = static_cast<double>(v.clip->samples.size());
+            const double step = v.pitch * v.clip->sampleRate / DeviceRate;
+            for (int i = 0; i < frames; ++i) {
+                if (v.position >= size) {
+                    if (!v.loop) break;
+                    v.position = std::fmod(v.position, size);
+                }
+                // Gain glides to the volume over a few milliseconds: no clicks when it jumps.
+                v.gain += (v.volume - v.gain) * 0.005f;
+                const auto i0 = static_cast<size_t>(v.position);
+                const size_t i1 = i0 + 1 < v.clip->samples.size() ? i0 + 1 : (v.loop ? 0 : i0);
+                const float frac = static_cast<float>(v.position - static_cast<double>(i0));
+                const float s = v.clip->samples[i0] * (1 - frac) + v.clip->samples[i1] * frac;
+                out[i * 2] += s * v.gain;
+                out[i * 2 + 1] += s * v.gain;
+                v.position += step;
+            }
+        }
+        for (int i = 0; i < frames * 2; ++i) {
+            // A soft limiter: many sounds at once saturate gently instead of wrapping.
+            const float x = out[i] * master;
+            out[i] = x / (1.0f + std::abs(x) * 0.25f);
+            peak = std::max(peak, std::abs(out[i]));
+        }
+    }
+
+    static void Callback(void* self, Uint8* stream, int bytes) {
+        static_cast<AudioService*>(self)->Mix(reinterpret_cast<float*>(stream),
+                                              bytes / static_cast<int>(2 * sizeof(float)));
+    }
+
+    void Update(Engine& engine, float dt) {
+        const AudioMaster* m = engine.GetService<AudioMaster>();
+        const bool paused = m && m->paused;
+        if (device && paused != devicePaused) {
+            SDL_PauseAudioDevice(device, paused ? 1 : 0);
+            devicePaused = paused;
+        }
+        if (paused) return;  // sources hold still while the game is away
+
+        std::lock_guard<std::mutex> lock(mutex);
+        master = m ? std::clamp(m->volume, 0.0f, 1.0f) : 1.0f;
+        for (Voice& v : voices) v.seen = false;
+        for (AudioSource* source : engine.FindObjectsOfType<AudioSource>()) {
+            if (!source->enabled() || !source->isPlaying()) continue;
+            const AudioClip* clip = bank.Find(source->clip);
+            if (!clip && warned.insert(source->clip).second)
+                LogWarning("No sound named \"" + source->clip + "\"; " + source->gameObject().name +
+                           " stays silent");
+            const double length = clip ? clip->length() : 0.0;
+            const float pitch = std::clamp(source->pitch, 0.0f, 8.0f);
+            const double start = source->playhead;
+            source->playhead += static_cast<double>(dt) * pitch;
+            if (!source->loop && source->playhead >= length) {
+                source->Stop();  // one-shot finished
+                continue;
+            }
+            if (source->loop && length > 0) source->playhead = std::fmod(source->playhead, length);
+
+            auto it =
+                std::find_if(voices.begin(), voices.end(), [&](const Voice& v) { return v.key == source; });
+            const float volume = source->mute ? 0.0f : std::clamp(source->volume, 0.0f, 1.0f);
+            if (it == voices.end() || it->generation != source->playCount() || it->clip != clip) {
+                if (it == voices.end()) it = voices.insert(voices.end(), Voice{});
+                *it = Voice{source, source->playCount(),
+                            clip,   start * (clip ? clip->sampleRate : DeviceRate),
+                            volume, volume,
+                            pitch,  source->loop,
+                            true};
+            }
+            it->volume = volume;
+            it->pitch = pitch;
+            it->loop = source->loop;
+            it->seen = true;
+        }
+        std::erase_if(voices, [](const Voice& v) { return !v.seen; });
+    }
+};
+
+AudioService* ServiceOf(Engine& engine) {
+    return engine.GetService<AudioService>();
+}
+
+bool OpenDevice(AudioService& s) {
+    SDL_AudioSpec want{}, have{};
+    want.freq = DeviceRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = &AudioService::Callback;
+    want.userdata = &s;
+    s.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!s.device) return false;
+    s.driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "unknown";
+    SDL_PauseAudioDevice(s.device, 0);
+    return true;
+}
+
+}  // namespace
+
+bool StartAudio(Engine& engine, AudioOutput output) {
+    if (ServiceOf(engine)) return true;
+    auto service = std::make_shared<AudioService>();
+    if (output == AudioOutput::Device) {
+        bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        service->sdlAudio = ok;
+        if (ok && !OpenDevice(*service)) ok = false;
+        if (!ok) {
+            LogWarning(std::string("No sound device (") + SDL_GetError() +
+                       "); going on with the dummy driver");
+            if (service->sdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            service->sdlAudio = false;
+            SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+            ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+            service->sdlAudio = ok;
+            if (ok) ok = OpenDevice(*service);
+            if (!ok)
+                LogWarning(std::string("The dummy audio driver fails too (") + SDL_GetError() + "); silent");
+        }
+        if (ok) LogInfo("Sound through " + service->driver);
+    }
+    AudioService* raw = service.get();
+    service->systemId = engine.AddSystem(
+        Stage::Tweens, [raw, &engine](float) { raw->Update(engine, engine.time.unscaledDeltaTime); });
+    engine.SetService(service);
+    return true;
+}
+
+void StopAudio(Engine& engine) {
+    AudioService* s = ServiceOf(engine);
+    if (!s) return;
+    engine.RemoveSystem(s->systemId);
+    engine.SetService(std::shared_ptr<AudioService>());
+}
+
+std::string AudioDriverName(Engine& engine) {
+    AudioService* s = ServiceOf(engine);
+    return s ? s->driver : "none";
+}
+
+float TakeAudioPeak(Engine& engine) {
+    AudioService* s = ServiceOf(engine);
+    if (!s) return 0;
+    std::lock_guard<std::mutex> lock(s->mutex);
+    const float p = s->peak;
+    s->peak = 0;
+    return p;
+}
+
+void MixAudioForTest(Engine& engine, float* stereo, int frames) {
+    if (AudioService* s = ServiceOf(engine)) s->Mix(stereo, frames);
+}
+
+}  // namespace hw

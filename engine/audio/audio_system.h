@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace hw {
+
+class Engine;
+
+enum class AudioOutput {
+    Device,  // SDL audio; falls back to SDL's dummy driver when there is no sound card
+    None,    // headless: sources keep their state and timing, nothing is played
+};
+
+// Plays the engine's AudioSources: every frame it advances each playing source's playhead (by the
+// frame's unscaled time and the source's pitch), ends one-shot sources at the end of their clip and
+// hands the mix to the sound card. The master volume and pause are the AudioMaster service's.
+/// Starts the audio system (a second call does nothing). False only when no output at all can be opened.
+bool StartAudio(Engine& engine, AudioOutput output);
+void StopAudio(Engine& engine);
+/// The SDL driver in use ("pulseaudio", "alsa", "dummy"), or "none".
+std::string AudioDriverName(Engine& engine);
+/// Peak of the samples mixed so far since the last call (tests and tools).
+float TakeAudioPeak(Engine& engine);
+/// Mixes `frames` stereo frames as the device would (tests; with AudioOutput::None).
+void MixAudioForTest(Engine& engine, float* stereo, int frames);
+
+}  // namespace hw

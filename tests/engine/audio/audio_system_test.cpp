@@ -1,0 +1,121 @@
+#include "engine/audio/audio_system.h"
+
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/sound_bank.h"
+#include "engine/audio_source.h"
+#include "engine/engine.h"
+
+namespace hw {
+namespace {
+
+struct AudioFixture : ::testing::Test {
+    Engine engine;
+    AudioMaster* master = nullptr;
+    void SetUp() override {
+        engine.SetService(std::make_shared<AudioMaster>());
+        master = engine.GetService<AudioMaster>();
+        StartAudio(engine, AudioOutput::None);
+    }
+    AudioSource& Source(const char* clip, bool loop = false) {
+        auto& s = engine.CreateObject(clip).AddComponent<AudioSource>();
+        s.clip = clip;
+        s.loop = loop;
+        return s;
+    }
+    float Peak(int frames = 2048) {
+        std::vector<float> out(static_cast<size_t>(frames) * 2);
+        MixAudioForTest(engine, out.data(), frames);
+        float peak = 0;
+        for (float v : out) peak = std::max(peak, std::abs(v));
+        return peak;
+    }
+};
+
+TEST_F(AudioFixture, OneShotsEndWithTheirClipAndLoopsGoOn) {
+    AudioSource& click = Source("click");
+    AudioSource& hum = Source("engine", true);
+    click.Play();
+    hum.Play();
+    engine.Frames(2);
+    EXPECT_TRUE(click.isPlaying());
+    engine.Frames(4);  // 0.1 s: past the 0.05 s click
+    EXPECT_FALSE(click.isPlaying());
+    engine.Frames(120);
+    EXPECT_TRUE(hum.isPlaying());
+    EXPECT_LT(hum.playhead, 1.0);
+}
+
+TEST_F(AudioFixture, PitchSpeedsThePlayheadAndPauseHoldsIt) {
+    AudioSource& a = Source("music", true);
+    AudioSource& b = Source("music", true);
+    b.pitch = 2.0f;
+    a.Play();
+    b.Play();
+    engine.Frames(60);
+    EXPECT_NEAR(b.playhead, 2.0 * a.playhead, 0.05);
+    master->paused = true;
+    const double held = a.playhead;
+    engine.Frames(60);
+    EXPECT_DOUBLE_EQ(a.playhead, held);
+    master->paused = false;
+    engine.Frames(1);
+    EXPECT_GT(a.playhead, held);
+}
+
+TEST_F(AudioFixture, MixFollowsSourcesMuteAndMasterVolume) {
+    EXPECT_EQ(Peak(), 0.0f);
+    AudioSource& music = Source("music", true);
+    music.Play();
+    engine.Frame();
+    const float full = Peak(8192);
+    EXPECT_GT(full, 0.05f);
+    master->volume = 0.25f;
+    engine.Frame();
+    const float quarter = Peak(8192);
+    EXPECT_LT(quarter, full * 0.5f);
+    EXPECT_GT(quarter, 0.0f);
+    music.mute = true;
+    engine.Frame();
+    Peak(4096);  // the gain glides down first
+    EXPECT_LT(Peak(), 0.001f);
+    music.mute = false;
+    music.Stop();
+    engine.Frame();
+    EXPECT_EQ(Peak(), 0.0f);
+}
+
+TEST_F(AudioFixture, UnknownClipsAreSilentAndEnd) {
+    AudioSource& s = Source("no such sound");
+    s.Play();
+    engine.Frame();
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_EQ(Peak(), 0.0f);
+}
+
+TEST(SoundBank, EveryClipIsAudibleInRangeAndLoopsJoin) {
+    SoundBank bank;
+    for (const char* name : {"engine", "click", "countdown", "go", "checkpoint", "gift", "coin", "nitro",
+                             "explosion", "crash", "finish", "music"}) {
+        SCOPED_TRACE(name);
+        const AudioClip* clip = bank.Find(name);
+        ASSERT_NE(clip, nullptr);
+        ASSERT_FALSE(clip->samples.empty());
+        float peak = 0;
+        for (float v : clip->samples) {
+            ASSERT_LE(std::abs(v), 1.0f);
+            peak = std::max(peak, std::abs(v));
+        }
+        EXPECT_GT(peak, 0.1f);
+        if (clip->loops) {
+            EXPECT_LT(std::abs(clip->samples.back() - clip->samples.front()), 0.1f);
+        }
+    }
+    EXPECT_EQ(bank.Find("nope"), nullptr);
+}
+
+}  // namespace
+}  // namespace hw
