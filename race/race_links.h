@@ -1,0 +1,70 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/handle.h"
+
+namespace hw {
+class Engine;
+class GameObject;
+class PrefStore;
+class Text;
+}  // namespace hw
+
+namespace highwire {
+
+class ControlLayout;
+
+// What the race screen needs of the game's services, in one place: the saved state and the mode, the
+// ad scheduler, rewarded videos, toasts, links, the loading screen, counted labels and the controls.
+// Each call finds its service on the engine and logs when it is missing instead of failing.
+class RaceLinks {
+  public:
+    explicit RaceLinks(hw::Engine& engine);
+
+    int GetInt(const char* key) const;
+    float GetFloat(const char* key) const;
+    void SetInt(const char* key, int value) const;
+
+    /// "Mode" not 0.
+    bool RaceMode() const;
+    /// The saved level of the mode being played.
+    int CurrentLevel() const;
+    /// The number of the last level of the scene (the length of the set-up's level list).
+    int LastLevel() const;
+
+    bool Reachable() const;
+    /// The rewarded video for a purpose ("Adsid"), or the toast when there is no connection.
+    void RequestRewarded(int adsid) const;
+
+    // The ad scheduler's operations the race screen uses.
+    struct AdsActions {
+        std::function<void()> ShowBanner, HideBanner, PauseMenuAds, PauseRestartAds, GameOverRestartAds,
+            GameOverHomeAds, PauseEvent, BackToMenuFromPauseEvent, BackToMenuFromResultsEvent,
+            NextFromResultsEvent, ShopEvent;
+        std::function<void(int)> LevelStarted;
+    };
+    /// Runs `use` on the scheduler when there is one.
+    void Ads(const std::function<void(AdsActions&)>& use) const;
+
+    enum class Link { GameStorePage, MakerStorePage, PrivacyPolicy };
+    void OpenLink(Link link) const;
+
+    /// Loads through the loading screen, or directly when the scene has none.
+    void LoadThroughLoadingScreen(const std::string& scene, const std::string& unloadScene) const;
+    /// Fires an animation trigger on the object.
+    void FireTrigger(hw::GameObject* object, const char* trigger) const;
+    /// The left-hand or right-hand set of the on-screen controls.
+    void ApplyControlSide(const hw::Handle<ControlLayout>& layout, bool rightSide) const;
+
+    /// Counts the label to a value through its counter; a label without one shows the value at once.
+    static void CountTo(hw::Text* label, int value);
+    /// The driving control or button on the object becomes usable or not.
+    static void SetControlInteractable(hw::GameObject* object, bool on);
+
+  private:
+    hw::Engine& engine_;
+    hw::PrefStore* prefs_;
+};
+
+}  // namespace highwire
