@@ -10,6 +10,8 @@
 #include "engine/automation.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/render/render_commands.h"
+#include "engine/render/render_system.h"
 
 namespace {
 
@@ -56,6 +58,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    hw::RegisterRenderCommands(*engine.GetService<hw::Automation>(), engine);
+
     const std::string first = cl->scene.empty() ? "Splash" : cl->scene;
     if (!engine.HasScene(first)) {
         std::fprintf(stderr, "highwire: no scene named \"%s\"\n", first.c_str());
@@ -83,5 +87,6 @@ int main(int argc, char** argv) {
         }
         hw::LogInfo("ran " + std::to_string(engine.time.frameCount) + " frames; scene \"" + engine.activeSceneName() + "\"");
     }
+    if (!cl->screenshot.empty() && !hw::SaveScreenshot(engine, cl->screenshot)) return 1;
     return 0;
 }
