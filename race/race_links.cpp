@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/animator.h"
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -11,6 +12,8 @@
 #include "engine/ui/selectable.h"
 #include "menu/loading_manager.h"
 #include "menu/saved_state.h"
+#include "platform/vehicle/control_button.h"
+#include "platform/vehicle/control_layout.h"
 #include "race/level_handler.h"
 
 namespace highwire {
@@ -97,9 +100,27 @@ void RaceLinks::LoadThroughLoadingScreen(const std::string& scene, const std::st
     engine_.LoadScene(scene);
 }
 
-void RaceLinks::FireTrigger(hw::GameObject*, const char*) const {}
+void RaceLinks::FireTrigger(hw::GameObject* object, const char* trigger) const {
+    if (!object) return;
+    auto* animator = object->GetComponentInChildren<hw::Animator>(true);
+    if (!animator) {
+        hw::LogWarning("race screen: " + object->name + " has no animation for the trigger " + trigger);
+        return;
+    }
+    animator->SetTrigger(trigger);
+}
 
-void RaceLinks::ApplyControlSide(const hw::Handle<ControlLayout>&, bool) const {}
+void RaceLinks::ApplyControlSide(const hw::Handle<ControlLayout>& layout, bool rightSide) const {
+    auto* controls = layout.get();
+    if (!controls) {
+        hw::LogWarning("race screen: no control layout to set up");
+        return;
+    }
+    if (rightSide)
+        controls->RightSideControlBtn();
+    else
+        controls->LeftSideControlBtn();
+}
 
 void RaceLinks::CountTo(hw::Text* label, int value) {
     if (label) label->text = std::to_string(value);
@@ -108,6 +129,7 @@ void RaceLinks::CountTo(hw::Text* label, int value) {
 void RaceLinks::SetControlInteractable(hw::GameObject* object, bool on) {
     if (!object) return;
     for (auto* s : object->GetComponents<hw::Selectable>()) s->interactable = on;
+    for (auto* c : object->GetComponents<ControlButton>()) c->interactable = on;
 }
 
 }  // namespace highwire

@@ -20,8 +20,8 @@
 #include "engine/ui/selectable.h"
 #include "menu/loading_manager.h"
 #include "menu/saved_state.h"
+#include "platform/vehicle/control_layout.h"
 #include "platform/vehicle/vehicle_controller.h"
-#include "race/car_positions.h"
 #include "race/level_handler.h"
 #include "race/player.h"
 #include "race/race_links.h"
@@ -119,6 +119,10 @@ void _UIManager::Start() {
 
     const bool guided = links.GetInt(keys::OneTimeTutorial) == 0;
     links.ApplyControlSide(ControlslLR, !guided && links.GetInt(keys::FlipControl) != 0);
+    if (auto* layout = ControlslLR.get(); layout && !layout->onTutorialDrag)
+        layout->onTutorialDrag = [self = hw::Handle<_UIManager>(this)] {
+            if (auto* ui = self.get()) ui->sliderOff();
+        };
 
     if (auto* light = DirLight.get())
         light->shadows = links.GetInt(keys::Shadow) != 0 ? hw::LightShadows::Soft : hw::LightShadows::None;
@@ -611,57 +615,9 @@ void _UIManager::ReSpawn() {
     handler->SpawnPlayer();
 }
 
-// ---- podium ----
-
-void _UIManager::AssignPositions() {
-    RaceLinks links(engine());
-    onetimecheckComFailed = true;
-    if (auto* panel = ControlsPanel.get()) {
-        panel->alpha = 0.0f;
-        panel->interactable = false;
-    }
-    auto* handler = _LevelHandler::instance();
-    const int playerCar = links.GetInt(keys::WeaponNo);
-    const int leftCar = handler ? handler->LeftSideOponetIndex : 0;
-    const int rightCar = handler ? handler->RightSideOponentIndex : 0;
-    auto place = [&](size_t p, int car) {
-        if (auto* podium = At(CarPosition, p)) {
-            podium->index = car;
-            podium->callforOn();
-        }
-    };
-    if (links.RaceMode()) {
-        const int p = PlayerPosint;
-        if (p == 1) {
-            place(1, playerCar);
-            place(2, leftCar);
-            place(3, rightCar);
-        } else if (p == 2) {
-            if (leftsidecarPosiIndex == 1) {
-                place(1, leftCar);
-                place(3, rightCar);
-            } else {
-                place(1, rightCar);
-                place(3, leftCar);
-            }
-            place(2, playerCar);
-        } else if (p == 3) {
-            place(leftsidecarPosiIndex == 1 ? 1 : 2, leftCar);
-            place(RightsidecarPosiIndex == 1 ? 1 : 2, rightCar);
-            place(3, playerCar);
-        }
-    } else {
-        place(static_cast<size_t>(std::max(PlayerPosint, 0)), playerCar);
-        if (handler)
-            if (auto* end = handler->EndSceneObj.get())
-                for (size_t child : {11u, 12u, 7u, 8u, 9u}) Show(end->GetChild(child), false);
-    }
-    if (auto* balloons = engine().FindWithTag("Baloons")) balloons->SetActive(false);
-    links.Ads([](RaceLinks::AdsActions& ads) { ads.HideBanner(); });
-}
-
 void _UIManager::Inspect(hw::Inspector& in) const {
     in("ControlsPanel", ControlsPanel);
+    in("ControlslLR", ControlslLR);
     in("Timer", Timer);
     in("MissionNo", MissionNo);
     in("LeftSideNos", LeftSideNos);
