@@ -22,6 +22,7 @@
 #include "menu/saved_state.h"
 #include "platform/vehicle/control_layout.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "race/car_positions.h"
 #include "race/level_handler.h"
 #include "race/player.h"
 #include "race/race_links.h"
