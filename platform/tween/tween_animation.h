@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -40,9 +41,10 @@ class TweenAnimation : public hw::Component {
 
     /// Calls `call` after every finished step, as long as `listener` exists.
     void AddStepListener(hw::Component& listener, std::function<void()> call);
-    template <class T>
-    void AddStepListener(T& listener, void (T::*method)()) {
-        T* target = &listener;
+    template <class T, class Base>
+    requires std::is_base_of_v<Base, T>
+    void AddStepListener(T& listener, void (Base::*method)()) {
+        Base* target = &listener;
         AddStepListener(listener, [target, method] { (target->*method)(); });
     }
 
