@@ -7,9 +7,16 @@
 #include "engine/engine.h"
 #include "engine/inspector.h"
 #include "engine/log.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/pref_store.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
 #include "menu/saved_state.h"
+#include "platform/vehicle/ai_driver.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/waypoint_path.h"
 #include "race/oponents.h"
+#include "race/ui_manager.h"
 
 namespace highwire {
 
@@ -106,13 +113,60 @@ hw::GameObject* _LevelHandler::SpawnOpponent(int index, const hw::GameObject& at
     return &engine().Instantiate(AICar[entry], at.transform().position(), at.transform().rotation());
 }
 
-void _LevelHandler::GiveLeftPath() {}
+void _LevelHandler::GiveLeftPath() {
+    auto* opponent = LeftSideOponet.get();
+    auto* driver = opponent ? opponent->GetComponent<AiDriver>() : nullptr;
+    if (!driver) return;
+    auto* pathObject = engine().FindWithTag("LeftWayPoint");
+    auto* path = pathObject ? pathObject->GetComponent<WaypointPath>() : nullptr;
+    if (!path) {
+        hw::LogWarning(
+            "_LevelHandler: the level has no path tagged LeftWayPoint; the left opponent picks one");
+        return;
+    }
+    driver->Path = path;
+}
 
-void _LevelHandler::LockTurning(hw::GameObject&) const {}
+void _LevelHandler::LockTurning(hw::GameObject& car) const {
+    if (auto* body = car.GetComponent<hw::Rigidbody>())
+        body->constraints = body->constraints | hw::RigidbodyConstraints::FreezeRotationY;
+}
 
-void _LevelHandler::SpawnPlayer() {}
+void _LevelHandler::SpawnPlayer() {
+    const auto* prefs = engine().GetService<hw::PrefStore>();
+    if (auto* ui = _UIManager::instance()) {
+        auto* label = ui->RespawnLife.get();
+        auto* button = ui->RespawnBtn.get();
+        if (ui->lifecheck <= 0) {
+            if (label) label->text = "1/2";
+        } else {
+            ui->ReSpawnBtnCheck = true;
+            if (button) button->interactable = false;
+            if (label) label->text = "2/2";
+            Givelifecheck = true;
+        }
+        ui->lifecheck += 1;
+        if (!ui->ReSpawnBtnCheck && button) button->interactable = true;
+    }
+    hw::GameObject* at = PlayerLastCheckpoint.get();
+    if (!at) {
+        hw::LogWarning("_LevelHandler: no checkpoint passed or preset; respawning at the start");
+        at = PlayerPos.get();
+    }
+    if (!at) {
+        hw::LogError("_LevelHandler: nowhere to respawn the car");
+        return;
+    }
+    SpawnCar = SpawnPlayerCar(*at);
+    if (ReadInt(prefs, keys::LevelNoSingle) == 1)
+        if (auto* car = SpawnCar.get()) LockTurning(*car);
+}
 
-void _LevelHandler::UnFreezeAICar() {}
+void _LevelHandler::UnFreezeAICar() {
+    for (const auto* opponent : {&LeftSideOponet, &RightSideOponent})
+        if (auto* car = opponent->get())
+            if (auto* controller = car->GetComponent<VehicleController>()) controller->ControlEnabled = true;
+}
 
 void _LevelHandler::Inspect(hw::Inspector& in) const {
     in("CarPrefab", CarPrefab);

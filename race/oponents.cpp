@@ -1,29 +1,121 @@
 #include "race/oponents.h"
 
+#include <string>
+
 #include "engine/engine.h"
 #include "engine/inspector.h"
+#include "engine/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "race/level_handler.h"
+#include "race/spawner_helper.h"
+#include "race/ui_manager.h"
 
 namespace highwire {
 
+hw::Rigidbody* _Oponents::body() const {
+    return GetComponent<hw::Rigidbody>();
+}
+
 void _Oponents::Start() {
     Invoke(&_Oponents::wait, 1.0f);
+    auto* setup = _LevelHandler::instance();
+    if (!setup) return;
+    const int drawn = LeftRightSideCheck ? setup->RightSideOponentIndex : setup->LeftSideOponetIndex;
+    const int entry = _LevelHandler::ClampedIndex(drawn, setup->DestroyCarPrefab.size(), "DestroyCarPrefab");
+    if (entry < 0) return;
+    // The wreck template is inactive, so the copy waits hidden until a crash.
+    DestroyCar =
+        &engine().Instantiate(setup->DestroyCarPrefab[entry], transform().position(), transform().rotation());
 }
 
 void _Oponents::wait() {
     if (auto* detector = engine().Find("Detector")) detector->SetActive(false);
 }
 
-void _Oponents::OnCollisionEnter(const hw::Collision&) {}
-void _Oponents::OnTriggerEnter(hw::Collider&) {}
-void _Oponents::OnTriggerExit(hw::Collider&) {}
-void _Oponents::Crash() {}
-void _Oponents::PutBackAfterFall() {}
-void _Oponents::MoveTo(const hw::GameObject&) {}
-hw::GameObject* _Oponents::OwnStartSlot() const {
-    return nullptr;
+void _Oponents::OnCollisionEnter(const hw::Collision& collision) {
+    if (collision.tag != "Hurdles") return;
+    // Several contacts with hazards in one physics step are one crash.
+    const double step = engine().time.fixedTime;
+    if (step == lastCrashStep_) return;
+    lastCrashStep_ = step;
+    Crash();
 }
-hw::Rigidbody* _Oponents::body() const {
-    return nullptr;
+
+void _Oponents::Crash() {
+    OponentdestroyPos = &gameObject();
+    if (auto* wreck = DestroyCar.get()) {
+        wreck->transform().SetPosition(transform().position());
+        wreck->transform().SetRotation(transform().rotation());
+        wreck->SetActive(true);
+    }
+    auto* rb = body();
+    if (rb) rb->isKinematic = true;
+    auto* checkpoints = SpawnerHelper::instance();
+    if (checkpoints && CheckPointIndex > checkpoints->CheckPointLength)
+        CheckPointIndex = checkpoints->CheckPointLength;
+    OPos = checkpoints ? checkpoints->Slot(CheckPointIndex, LeftRightSideCheck) : nullptr;
+    if (!OPos) {
+        hw::LogWarning("_Oponents: no checkpoint slot " + std::to_string(CheckPointIndex) + " for " +
+                       gameObject().name + "; back to its start");
+        OPos = OwnStartSlot();
+    }
+    if (auto* slot = OPos.get()) Place(*slot);
+    if (rb) rb->isKinematic = false;
+    CheckPointIndex += 1;
+}
+
+void _Oponents::OnTriggerEnter(hw::Collider& other) {
+    hw::GameObject& trigger = other.gameObject();
+    const std::string& tag = trigger.tag;
+    if (tag == "MissionClear") {
+        if (ClearCheck) return;
+        auto* ui = _UIManager::instance();
+        if (ui) ui->PlayerPosint += 1;
+        ClearCheck = true;
+        if (ui)
+            (LeftRightSideCheck ? ui->RightsidecarPosiIndex : ui->leftsidecarPosiIndex) = ui->PlayerPosint;
+        if (auto* rb = body()) rb->drag = 2.0f;
+        if (auto* controller = GetComponent<VehicleController>()) controller->StopEngine();
+    } else if (tag == "AICarStop") {
+        if (auto* rb = body()) rb->isKinematic = true;
+    } else if (tag == "GameOver") {
+        PutBackAfterFall();
+    } else if (tag == "AICheckpoint") {
+        // Coming back into the checkpoint just passed (put back there after a fall) is not a new one.
+        if (lastAiCheckpoint_.get() == &trigger) return;
+        lastAiCheckpoint_ = &trigger;
+        if (auto* checkpoint = trigger.parent())
+            if (auto* slot = checkpoint->GetChild(LeftRightSideCheck ? 2 : 1)) LastCheckPointPick = slot;
+        CheckPointIndex += 1;
+    }
+}
+
+void _Oponents::OnTriggerExit(hw::Collider& other) {
+    if (other.gameObject().tag != "AICarStop") return;
+    if (auto* rb = body()) rb->isKinematic = false;
+}
+
+void _Oponents::PutBackAfterFall() {
+    auto* rb = body();
+    if (rb) rb->isKinematic = true;
+    // Before its first AI checkpoint an opponent has nothing passed to return to: its start slot.
+    hw::GameObject* point = LastCheckPointPick.get();
+    if (!point) point = OwnStartSlot();
+    if (point) Place(*point);
+    if (rb) rb->isKinematic = false;
+}
+
+void _Oponents::Place(const hw::GameObject& point) {
+    transform().SetPosition(point.transform().position());
+    transform().SetRotation(point.transform().rotation());
+}
+
+hw::GameObject* _Oponents::OwnStartSlot() const {
+    auto* setup = _LevelHandler::instance();
+    if (!setup) return nullptr;
+    return (LeftRightSideCheck ? setup->RightSideAICar : setup->LiftsideAICar).get();
 }
 
 void _Oponents::Inspect(hw::Inspector& in) const {

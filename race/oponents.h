@@ -33,10 +33,13 @@ class _Oponents : public hw::Component {
   private:
     void Crash();
     void PutBackAfterFall();
-    /// Immovable, placed at the point, movable again; the body keeps its speed.
-    void MoveTo(const hw::GameObject& point);
+    void Place(const hw::GameObject& point);
+    /// The start point it was spawned at, for a fall before any AI checkpoint.
     hw::GameObject* OwnStartSlot() const;
     hw::Rigidbody* body() const;
+
+    double lastCrashStep_ = -1.0;
+    hw::Handle<hw::GameObject> lastAiCheckpoint_;
 };
 
 }  // namespace highwire

@@ -44,6 +44,8 @@ class _Player : public hw::Component {
   private:
     void Fall();
     hw::Rigidbody* body() const;
+
+    bool gone_ = false;  // crashed or fallen: the car's end is already under way
 };
 
 }  // namespace highwire

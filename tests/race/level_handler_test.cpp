@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "race_fixture.h"
 #include "setup_fixture.h"
 
 namespace {
@@ -160,6 +161,53 @@ TEST(LevelHandler, ASceneWithoutCarsOrLevelsLogsAndSpawnsNothing) {
     scene.engine.Frames(3);
     hw::PlatformLog::SetQuiet(false);
     EXPECT_FALSE(scene.handler().SpawnCar);
+}
+
+// Every respawn counts, whatever its cause: the first leaves the button usable, later ones spend it.
+TEST(LevelHandler, RespawnsShowOneOfTwoThenTwoOfTwoAndSpendTheButton) {
+    race_test::RaceScene race;
+    race.Save(0, 2, 1);
+    race.Load();
+    auto& h = race.handler();
+    auto& ui = race.ui();
+    struct Want {
+        const char* label;
+        bool buttonUsable, freeRespawnUsed;
+    };
+    for (const Want& want :
+         std::vector<Want>{{"1/2", true, false}, {"2/2", false, true}, {"2/2", false, true}}) {
+        hw::Handle<hw::GameObject> old = race.car();
+        ui.RespawnBtn->interactable = false;  // as a fall or a crash leaves it
+        race.engine.Destroy(old.get());
+        h.SpawnPlayer();
+        EXPECT_EQ(ui.RespawnLife->text, want.label) << "respawn " << ui.lifecheck;
+        EXPECT_EQ(ui.RespawnBtn->interactable, want.buttonUsable) << want.label;
+        EXPECT_EQ(ui.ReSpawnBtnCheck, !want.buttonUsable);
+        EXPECT_EQ(h.Givelifecheck, want.freeRespawnUsed);
+        ASSERT_TRUE(h.SpawnCar);
+        EXPECT_NE(h.SpawnCar.get(), old.get());
+        EXPECT_EQ(h.SpawnCar->name, "Car1");
+        EXPECT_EQ(h.SpawnCar->transform().position(), h.PlayerLastCheckpoint->transform().position());
+        race.engine.Frame();
+    }
+    EXPECT_EQ(ui.lifecheck, 3);
+    EXPECT_EQ(race.engine.FindObjectsOfType<highwire::_Player>().size(), 1u);
+}
+
+// A level without a preset respawn point: a respawn before the first checkpoint uses the start point.
+TEST(LevelHandler, ARespawnWithNoCheckpointPassedUsesTheStartPoint) {
+    race_test::RaceScene race;
+    race.presetRespawn = false;
+    race.Save(0, 2, 0);
+    race.Load();
+    auto& h = race.handler();
+    ASSERT_FALSE(h.PlayerLastCheckpoint);
+    race.engine.Destroy(race.car());
+    hw::PlatformLog::SetQuiet(true);
+    h.SpawnPlayer();
+    hw::PlatformLog::SetQuiet(false);
+    ASSERT_TRUE(h.SpawnCar);
+    EXPECT_EQ(h.SpawnCar->transform().position(), h.PlayerPos->transform().position());
 }
 
 }  // namespace
