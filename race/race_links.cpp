@@ -15,6 +15,7 @@
 #include "platform/vehicle/control_button.h"
 #include "platform/vehicle/control_layout.h"
 #include "race/level_handler.h"
+#include "ui/score_counter.h"
 
 namespace highwire {
 
@@ -123,7 +124,12 @@ void RaceLinks::ApplyControlSide(const hw::Handle<ControlLayout>& layout, bool r
 }
 
 void RaceLinks::CountTo(hw::Text* label, int value) {
-    if (label) label->text = std::to_string(value);
+    if (!label) return;
+    if (auto* counter = label->gameObject().GetComponent<ScoreCounter>()) {
+        counter->DesireValue(value);
+        return;
+    }
+    label->text = std::to_string(value);
 }
 
 void RaceLinks::SetControlInteractable(hw::GameObject* object, bool on) {

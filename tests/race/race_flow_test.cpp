@@ -13,8 +13,9 @@ TEST(RaceClock, FormatsMinutesAndTwoDigitSeconds) {
         float seconds;
         const char* shown;
     };
-    for (const Case& c : {Case{65.0f, "1:05"}, Case{9.5f, "0:09"}, Case{59.99f, "0:59"}, Case{600.0f, "10:00"},
-                          Case{0.0f, "0:00"}, Case{-0.2f, "0:00"}, Case{119.0f, "1:59"}})
+    for (const Case& c :
+         {Case{65.0f, "1:05"}, Case{9.5f, "0:09"}, Case{59.99f, "0:59"}, Case{600.0f, "10:00"},
+          Case{0.0f, "0:00"}, Case{-0.2f, "0:00"}, Case{119.0f, "1:59"}})
         EXPECT_EQ(_UIManager::FormatClock(c.seconds), c.shown) << c.seconds;
 }
 
@@ -238,14 +239,16 @@ TEST(RaceStart, ControlSideFollowsFlipControlExceptInAGuidedRace) {
         int flip;
         bool left;
     };
-    for (const Case& c : {Case{2, 1, 0, true}, Case{2, 1, 1, false}, Case{1, 1, 1, true}, Case{2, 0, 1, true}}) {
+    for (const Case& c :
+         {Case{2, 1, 0, true}, Case{2, 1, 1, false}, Case{1, 1, 1, true}, Case{2, 0, 1, true}}) {
         RaceScreen race;
         race.Save(1, 2, c.soloLevel);
         race.prefs->SetInt(keys::OneTimeTutorial, c.oneTimeTutorial);
         race.prefs->SetInt(keys::FlipControl, c.flip);
         race.Load();
         race.engine.Frame();
-        EXPECT_EQ(race.ui().ControlslLR->leftSideActive(), c.left) << c.soloLevel << c.oneTimeTutorial << c.flip;
+        EXPECT_EQ(race.ui().ControlslLR->leftSideActive(), c.left)
+            << c.soloLevel << c.oneTimeTutorial << c.flip;
         EXPECT_EQ(race.ui().MobileDrag->activeSelf(), race.prefs->GetInt(keys::OneTimeTutorial) != 0);
     }
 }
@@ -405,9 +408,10 @@ TEST(PauseAndLeave, LinksOpenTheConfiguredAddresses) {
     ui.RateUSBtn();
     ui.MoreGameBtn();
     ui.PrivacyPolicyBtn();
-    EXPECT_EQ(race.device->openedUrls(),
-              (std::vector<std::string>{"https://play.example/details?id=com.example.game",
-                                        "https://play.example/dev?id=7", "https://example.com/privacy.html"}));
+    EXPECT_EQ(
+        race.device->openedUrls(),
+        (std::vector<std::string>{"https://play.example/details?id=com.example.game",
+                                  "https://play.example/dev?id=7", "https://example.com/privacy.html"}));
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ TEST(Results, AFinishPaysAtOnceAndCountsUpOnItsTimetable) {
     EXPECT_FALSE(RaceScreen::Active(ui.DoubleRewardDialog));
     race.UntilTime(t0 + 6.05);
     EXPECT_TRUE(RaceScreen::Active(ui.DoubleRewardDialog));
-    EXPECT_EQ(RaceScreen::Text(ui.ComDoubleRewardtxt), "YOU HAVE EARNED 1580 COINS. WATCH VIDEO TO DOUBLE IT.");
+    EXPECT_EQ(RaceScreen::Text(ui.ComDoubleRewardtxt),
+              "YOU HAVE EARNED 1580 COINS. WATCH VIDEO TO DOUBLE IT.");
 }
 
 TEST(Results, SoloLevelOneWithATenthOfTheTimeLeft) {
@@ -122,8 +123,8 @@ TEST(Results, UnlockOneMoreFromTheLevelBelowTheHighestUnlocked) {
     struct Case {
         int mode, level, unlock, after;
     };
-    for (const Case& c : {Case{1, 3, 4, 5}, Case{1, 2, 4, 4}, Case{1, 4, 4, 5}, Case{0, 3, 4, 5}, Case{0, 1, 4, 4},
-                          Case{1, 12, 12, 13}, Case{1, 12, 13, 13}, Case{0, 12, 13, 13}}) {
+    for (const Case& c : {Case{1, 3, 4, 5}, Case{1, 2, 4, 4}, Case{1, 4, 4, 5}, Case{0, 3, 4, 5},
+                          Case{0, 1, 4, 4}, Case{1, 12, 12, 13}, Case{1, 12, 13, 13}, Case{0, 12, 13, 13}}) {
         Finished race(c.mode, c.level, 60, 30);
         const char* key = c.mode ? keys::UnlockLevel : keys::UnlockLevelSingle;
         const char* other = c.mode ? keys::UnlockLevelSingle : keys::UnlockLevel;
@@ -140,7 +141,8 @@ TEST(Results, TheLastLevelOfTheModeOffersNoNextLevel) {
         int mode, raceLevel, soloLevel;
         bool next;
     };
-    for (const Case& c : {Case{0, 5, 12, false}, Case{0, 12, 5, true}, Case{1, 12, 1, false}, Case{1, 11, 12, true}}) {
+    for (const Case& c :
+         {Case{0, 5, 12, false}, Case{0, 12, 5, true}, Case{1, 12, 1, false}, Case{1, 11, 12, true}}) {
         Finished race(c.mode, c.mode ? c.raceLevel : c.soloLevel, 60, 30, c.soloLevel);
         race.prefs->SetInt(keys::LevelNo, c.raceLevel);
         race.ui().MissionClear();
@@ -202,14 +204,16 @@ TEST(FailedScreen, TheSkipOfferFollowsTheLevelOfTheModePlayed) {
         int mode, raceLevel, soloLevel;
         bool offered;
     };
-    for (const Case& c : {Case{0, 1, 11, true}, Case{0, 1, 12, false}, Case{1, 11, 12, true}, Case{1, 12, 3, false}}) {
+    for (const Case& c :
+         {Case{0, 1, 11, true}, Case{0, 1, 12, false}, Case{1, 11, 12, true}, Case{1, 12, 3, false}}) {
         RaceScreen race;
         race.Save(c.mode, c.mode ? c.raceLevel : c.soloLevel, c.soloLevel);
         race.Load();
         race.UntilTime(12);
         race.ui().GameOverFuction();
         race.Seconds(5);
-        EXPECT_EQ(RaceScreen::Active(race.ui().skipMissionDialog), c.offered) << c.mode << c.raceLevel << c.soloLevel;
+        EXPECT_EQ(RaceScreen::Active(race.ui().skipMissionDialog), c.offered)
+            << c.mode << c.raceLevel << c.soloLevel;
     }
 }
 
@@ -217,7 +221,8 @@ TEST(FailedScreen, ASkipAdvancesAndUnlocksTheModePlayed) {
     struct Case {
         int mode, level, unlock, levelAfter, unlockAfter;
     };
-    for (const Case& c : {Case{1, 3, 4, 4, 5}, Case{1, 2, 5, 3, 5}, Case{0, 3, 3, 4, 4}, Case{0, 6, 7, 7, 8}}) {
+    for (const Case& c :
+         {Case{1, 3, 4, 4, 5}, Case{1, 2, 5, 3, 5}, Case{0, 3, 3, 4, 4}, Case{0, 6, 7, 7, 8}}) {
         RaceScreen race;
         race.Save(c.mode, c.level, c.mode ? 7 : c.level);
         const char* levelKey = c.mode ? keys::LevelNo : keys::LevelNoSingle;
@@ -322,8 +327,9 @@ TEST(VideoButtons, EachButtonSavesItsPurposeBeforeTheRequest) {
         void (_UIManager::*handler)();
         int adsid;
     };
-    for (const Case& c : {Case{&_UIManager::ShowRewardedVideo, 0}, Case{&_UIManager::SkipMissionAdsCalling, 1},
-                          Case{&_UIManager::DoubleRewardComAdsCalling, 2}, Case{&_UIManager::ReviveCarVideo, 3}}) {
+    for (const Case& c :
+         {Case{&_UIManager::ShowRewardedVideo, 0}, Case{&_UIManager::SkipMissionAdsCalling, 1},
+          Case{&_UIManager::DoubleRewardComAdsCalling, 2}, Case{&_UIManager::ReviveCarVideo, 3}}) {
         RaceScreen race;
         race.Save(0, 2);
         race.Load();

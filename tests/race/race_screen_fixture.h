@@ -33,6 +33,7 @@
 #include "race/star_fx_controller.h"
 #include "race/ui_manager.h"
 #include "race/wreck_player_car_explosion.h"
+#include "ui/score_counter.h"
 
 namespace race_screen_test {
 
@@ -88,12 +89,12 @@ struct RaceScreen {
         engine.SetService(prefs);
         engine.SetService(device);
         engine.SetService(audio);
-        engine.SetService(std::make_shared<hw::Settings>(hw::Settings::FromJson(
-            {{"applicationId", "com.example.game"},
-             {"links",
-              {{"storeAppPageUrl", "https://play.example/details?id="},
-               {"makerStorePageUrl", "https://play.example/dev?id=7"},
-               {"privacyPolicyUrl", "https://example.com/privacy.html"}}}})));
+        engine.SetService(std::make_shared<hw::Settings>(
+            hw::Settings::FromJson({{"applicationId", "com.example.game"},
+                                    {"links",
+                                     {{"storeAppPageUrl", "https://play.example/details?id="},
+                                      {"makerStorePageUrl", "https://play.example/dev?id=7"},
+                                      {"privacyPolicyUrl", "https://example.com/privacy.html"}}}})));
         device->SetReachableOverride(true);
         prefs->SetInt(highwire::keys::OneTimeTutorial, 1);
         prefs->SetFloat(highwire::keys::Volume, 1.0f);
@@ -125,7 +126,9 @@ struct RaceScreen {
     }
 
     static bool Active(const hw::Handle<hw::GameObject>& o) { return o && o->activeSelf(); }
-    static std::string Text(const hw::Handle<hw::Text>& label) { return label ? label->text : std::string("<none>"); }
+    static std::string Text(const hw::Handle<hw::Text>& label) {
+        return label ? label->text : std::string("<none>");
+    }
     hw::GameObject* Car() { return engine.FindWithTag("Player"); }
     hw::Camera* MainCameraComponent() {
         auto* main = engine.FindWithTag("MainCamera");
@@ -194,6 +197,11 @@ struct RaceScreen {
             return o;
         };
         auto label = [&](const char* name) -> hw::Text& { return object(name).AddComponent<hw::Text>(); };
+        auto counted = [&](const char* name) -> hw::Text& {
+            auto& text = label(name);
+            text.gameObject().AddComponent<highwire::ScoreCounter>().Counter = &text;
+            return text;
+        };
         auto hidden = [&](const char* name) -> hw::GameObject* { return &object(name, false); };
 
         auto& ui = s.CreateRoot("UIManager").AddComponent<highwire::_UIManager>();
@@ -250,10 +258,10 @@ struct RaceScreen {
             starRow.starFX.push_back(&star);
         }
         ui.Stars = &stars;
-        ui.TimeReward = &label("TimeReward");
-        ui.ComTimingtxt = &label("ComTimingtxt");
-        ui.NetReward = &label("NetReward");
-        ui.ComTotalCoins = &label("ComTotalCoins");
+        ui.TimeReward = &counted("TimeReward");
+        ui.ComTimingtxt = &counted("ComTimingtxt");
+        ui.NetReward = &counted("NetReward");
+        ui.ComTotalCoins = &counted("ComTotalCoins");
         ui.CoinsAnimation = hidden("CoinsAnimation");
         ui.CoinsAnimation->AddComponent<EnableCounter>();
         ui.LevelNextBtn = &object("LevelNextBtn");
@@ -262,9 +270,9 @@ struct RaceScreen {
         ui.DoubleRewardDialog = hidden("DoubleRewardDialog");
         ui.ComDoubleRewardtxt = &label("ComDoubleRewardtxt");
         ui.GameOverDialog = hidden("GameOverDialog");
-        ui.GameOverTimeReward = &label("GameOverTimeReward");
-        ui.GameOverNetReward = &label("GameOverNetReward");
-        ui.GameOVerTotalCoins = &label("GameOVerTotalCoins");
+        ui.GameOverTimeReward = &counted("GameOverTimeReward");
+        ui.GameOverNetReward = &counted("GameOverNetReward");
+        ui.GameOVerTotalCoins = &counted("GameOVerTotalCoins");
         ui.GameOverCoinsAnimation = hidden("GameOverCoinsAnimation");
         ui.skipMissionDialog = hidden("skipMissionDialog");
         ui.SkipMissionNo = &label("SkipMissionNo");
