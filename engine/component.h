@@ -42,6 +42,8 @@ public:
     /// Enabling or disabling raises OnEnable / OnDisable when the object is active.
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
+    /// Destroy() was called on it this frame; it goes at the end of the frame.
+    bool destroyPending() const { return destroyQueued_; }
 
     template <class T>
     T* GetComponent() const;

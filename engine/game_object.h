@@ -32,6 +32,8 @@ public:
     /// Activation wakes and enables the subtree; deactivation disables it and stops its sequences.
     void SetActive(bool active);
     bool destroyed() const { return destroyed_; }
+    /// Destroy() was called on it this frame; it goes at the end of the frame.
+    bool destroyPending() const { return destroyQueued_; }
 
     GameObject* parent() const { return parent_; }
     GameObject& root();

@@ -73,6 +73,10 @@ struct BodyRecord {
     glm::vec3 lastPosition{0.0f};
     glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 objectScale{1.0f};
+    // Velocities going into the last step: collision reports give the speed of the impact.
+    btVector3 stepLinearVelocity{0, 0, 0};
+    btVector3 stepAngularVelocity{0, 0, 0};
+    btVector3 stepCenterOfMass{0, 0, 0};
 };
 
 struct ColliderRecord {

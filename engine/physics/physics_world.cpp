@@ -75,6 +75,22 @@ void detail::SetWorldPose(GameObject& object, const glm::vec3& position, const g
     }
 }
 
+namespace {
+
+// Switched off, destroyed or about to be: such an object hears no more reports.
+bool Gone(const GameObject& object) {
+    if (object.destroyed() || !object.activeInHierarchy()) return true;
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (o->destroyPending()) return true;
+    return false;
+}
+
+bool Gone(const Component& c) {
+    return !c.isActiveAndEnabled() || c.destroyPending() || Gone(c.gameObject());
+}
+
+}  // namespace
+
 // ---- Impl ----
 
 PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
@@ -622,7 +638,7 @@ void PhysicsWorld::Impl::GatherPairs(std::map<std::uint64_t, PairRecord>& trigge
             p.b = Handle<Collider>(b->col);
             p.bodyObjectA = a->body ? Handle<GameObject>(&a->body->rb->gameObject()) : Handle<GameObject>();
             p.bodyObjectB = b->body ? Handle<GameObject>(&b->body->rb->gameObject()) : Handle<GameObject>();
-            p.point = ToGlm(pt.getPositionWorldOnB());
+            p.point = ToGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
             p.normalTowardsA = n;
             target.emplace(key, std::move(p));
         }
@@ -630,11 +646,11 @@ void PhysicsWorld::Impl::GatherPairs(std::map<std::uint64_t, PairRecord>& trigge
 }
 
 void PhysicsWorld::Impl::DeliverTo(GameObject* object, const std::function<void(Component&)>& call) {
-    if (!object || object->destroyed() || !object->activeInHierarchy()) return;
+    if (!object || Gone(*object)) return;
     auto list = object->components();
     for (auto& comp : list) {
-        if (!comp->isActiveAndEnabled()) continue;
-        if (object->destroyed() || !object->activeInHierarchy()) return;
+        if (Gone(*object)) return;
+        if (!comp->isActiveAndEnabled() || comp->destroyPending()) continue;
         call(*comp);
     }
 }
@@ -644,8 +660,9 @@ void PhysicsWorld::Impl::DeliverTrigger(const PairRecord& p, TriggerPhase phase)
     Collider* b = p.b.get();
     auto side = [&](Collider* self, Collider* other, const Handle<GameObject>& bodyObject) {
         if (!self || !other) return;
-        if (phase != TriggerPhase::Exit && (!other->isActiveAndEnabled() || !self->isActiveAndEnabled()))
-            return;
+        // Only a collider still in the world hears of a pair's end (not one going down with its scene).
+        if (!PhysicsAccess::Record(*self)) return;
+        if (phase != TriggerPhase::Exit && (Gone(*other) || Gone(*self))) return;
         auto call = [&](Component& comp) {
             switch (phase) {
                 case TriggerPhase::Enter:
@@ -675,13 +692,16 @@ void PhysicsWorld::Impl::DeliverCollision(const PairRecord& p) {
     auto velocityOf = [](const Handle<GameObject>& bodyObject, const glm::vec3& point) {
         GameObject* o = bodyObject.get();
         Rigidbody* rb = o ? o->GetComponent<Rigidbody>() : nullptr;
-        return rb ? rb->GetPointVelocity(point) : glm::vec3(0.0f);
+        BodyRecord* rec = rb ? PhysicsAccess::Record(*rb) : nullptr;
+        if (!rec) return glm::vec3(0.0f);
+        const btVector3 rel = ToBt(point) - rec->stepCenterOfMass;
+        return ToGlm(rec->stepLinearVelocity + rec->stepAngularVelocity.cross(rel));
     };
     const glm::vec3 va = velocityOf(p.bodyObjectA, p.point);
     const glm::vec3 vb = velocityOf(p.bodyObjectB, p.point);
     auto side = [&](Collider* self, Collider* other, const Handle<GameObject>& selfBody,
                     const Handle<GameObject>& otherBody, const glm::vec3& normal, const glm::vec3& relative) {
-        if (!self->isActiveAndEnabled() || !other->isActiveAndEnabled()) return;
+        if (Gone(*self) || Gone(*other)) return;
         Collision c;
         c.collider = Handle<Collider>(other);
         c.gameObject = Handle<GameObject>(&other->gameObject());
@@ -744,6 +764,11 @@ void PhysicsWorld::Impl::Step(float dt) {
     SyncBodiesIn(dt);
     SyncColliderObjects();
     Flush();
+    for (BodyRecord* b : bodyOrder) {
+        b->stepLinearVelocity = b->body->getLinearVelocity();
+        b->stepAngularVelocity = b->body->getAngularVelocity();
+        b->stepCenterOfMass = b->body->getCenterOfMassPosition();
+    }
     world->stepSimulation(dt, 0, dt);
     WriteBack();
     ++steps;
@@ -813,16 +838,20 @@ struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
 };
 
 struct Overlaps : btCollisionWorld::ContactResultCallback {
-    explicit Overlaps(const QueryFilter& f) : filter(f) {}
+    Overlaps(const QueryFilter& f, const btCollisionObject* p) : filter(f), probe(p) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return PassesFilter(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
     }
-    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int,
-                             const btCollisionObjectWrapper* other, int, int index1) override {
-        hits.emplace_back(other->getCollisionObject(), index1);
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* a, int, int indexA,
+                             const btCollisionObjectWrapper* b, int, int indexB) override {
+        if (a->getCollisionObject() == probe)
+            hits.emplace_back(b->getCollisionObject(), indexB);
+        else
+            hits.emplace_back(a->getCollisionObject(), indexA);
         return 0;
     }
     const QueryFilter& filter;
+    const btCollisionObject* probe;
     std::vector<std::pair<const btCollisionObject*, int>> hits;
 };
 
@@ -945,7 +974,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(MakeTransform(center, glm::quat(1, 0, 0, 0)));
-    Overlaps cb(filter);
+    Overlaps cb(filter, &probe);
     impl_->world->contactTest(&probe, cb);
     for (auto& [obj, index] : cb.hits)
         if (ColliderRecord* rec = impl_->ColliderOf(obj, index))
