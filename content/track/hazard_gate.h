@@ -1,0 +1,69 @@
+#pragma once
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/handle.h"
+
+namespace hw {
+class GameObject;
+}
+
+namespace highwire {
+
+class TweenAnimation;
+
+// One step of a hazard's looping movement as drivers see it: the share of the step (0..1) during which
+// the hazard stands in the way. dangerFrom >= dangerTo: never in the way during this step.
+struct HazardStep {
+    float duration = 1.0f;
+    float dangerFrom = 0.0f;
+    float dangerTo = 0.0f;
+};
+
+// On a hazard (press, hammer, moving platform, barrier): knows how long the way past it stays clear,
+// from the hazard's own timing, and keeps its "AICarStop" zone switched on while the way is not clear
+// for long enough to get through. Opponents wait inside the zone; the autopilot reads SafeFor().
+//
+// Timed hazards follow a looping animation whose step completions it counts as the hazard's own
+// components do: after every second step the animation pauses for `pauseDelay` (an animation delay)
+// and, with `hidesEverySecondCycle`, the hazard vanishes or comes back (a hydraulic hazard).
+// A barrier clears for `barrierOpenTime` when a car reaches its switch.
+class HazardGate : public hw::Component {
+  public:
+    enum class Kind { Timed, Barrier };
+    Kind kind = Kind::Timed;
+    std::vector<HazardStep> steps;
+    float pauseDelay = 0.0f;
+    bool hidesEverySecondCycle = false;
+    hw::Handle<TweenAnimation> animation;
+    /// The part that wrecks or carries a car; hidden while the hazard is away.
+    hw::Handle<hw::GameObject> solid;
+    hw::Handle<hw::GameObject> stopZone;
+    /// Seconds a car needs from the stop zone until it is past the hazard.
+    float commitTime = 2.5f;
+    /// Along the course's centre line: the stop zone's entry, and where the danger begins and ends.
+    float zoneStart = 0.0f;
+    float dangerStart = 0.0f;
+    float dangerEnd = 0.0f;
+    // Barriers.
+    float barrierOpenTime = 2.0f;
+
+    /// Seconds from now during which the hazard stays out of the way (0: in the way now); capped at 60.
+    float SafeFor() const;
+    /// A barrier was switched open now.
+    void BarrierOpened();
+
+    void Awake() override;
+    void Update() override;
+    void Inspect(hw::Inspector& in) const override;
+
+  private:
+    void StepFinished();
+    double Now() const;
+
+    int calls_ = 0;             // step completions so far
+    double stepStarted_ = 0.0;  // when the current step began (after any pause)
+    double openedAt_ = -1e9;    // barriers: the last opening
+};
+
+}  // namespace highwire
