@@ -39,7 +39,7 @@ void BM_TweenStage(benchmark::State& state) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     benchmark::DoNotOptimize(completions);
 }
-BENCHMARK(BM_TweenStage)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TweenStage)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
