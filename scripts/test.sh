@@ -8,8 +8,8 @@ bash scripts/build.sh build
 (cd build && ctest --output-on-failure -j "$jobs")
 bash scripts/build.sh build-asan -DHIGHWIRE_SANITIZE=ON -DHIGHWIRE_BENCH=OFF
 # Mesa's software rasteriser keeps allocations past its unloading, which the leak checker reports
-# from an unknown module; the tests that render (suites Screenshot*, Render*) run with every other
+# from an unknown module; the tests that render (suites Screenshot*, Render*, WindowLoop) run with every other
 # check but that one.
 export UBSAN_OPTIONS=print_stacktrace=1
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs" -E '^(Screenshot|Render)')
-(cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs" -R '^(Screenshot|Render)')
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs" -E '^(Screenshot|Render|WindowLoop)')
+(cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs" -R '^(Screenshot|Render|WindowLoop)')

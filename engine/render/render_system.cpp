@@ -119,6 +119,17 @@ RenderStats LastRenderStats(Engine& engine) {
     return service && service->renderer ? service->renderer->stats() : RenderStats{};
 }
 
+bool RenderFrameOffscreen(Engine& engine, int width, int height) {
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return false;
+    if (!ServiceOf(engine) && !StartRendering(engine, RenderMode::Offscreen)) return false;
+    RenderService* service = ServiceOf(engine);
+    if (service->context) service->context->MakeCurrent();
+    ScreenshotTarget target(width, height);
+    service->renderer->Render(engine, target.fbo, width, height);
+    glFinish();
+    return true;
+}
+
 bool SaveScreenshot(Engine& engine, const std::string& path, int width, int height) {
     if (path.empty() || path.find('\0') != std::string::npos) {
         LogError("Screenshot: no file name given");

@@ -21,6 +21,9 @@ bool RenderingStarted(Engine& engine);
 /// Draws the current frame at width x height and writes it as a PNG; starts offscreen rendering
 /// when nothing renders yet. The file is written whole or not at all.
 bool SaveScreenshot(Engine& engine, const std::string& path, int width = 1280, int height = 720);
+/// Draws the current frame into an offscreen target and waits for the GPU (benchmarks); starts
+/// offscreen rendering when nothing renders yet.
+bool RenderFrameOffscreen(Engine& engine, int width, int height);
 /// What the last drawn frame cost; zeros before the first.
 RenderStats LastRenderStats(Engine& engine);
 

@@ -12,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 
 namespace hw {
 
@@ -63,7 +64,18 @@ void UiRenderer::Triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
 
 void UiRenderer::Quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, const glm::vec4& color,
                       float mode, const glm::vec4& outline) {
-    if (p1.x <= p0.x || p1.y <= p0.y) return;
+    // Clip to the scroll viewport, moving the texture coordinates along.
+    const glm::vec2 c0 = glm::max(p0, clip_.min), c1 = glm::min(p1, clip_.max);
+    if (c1.x <= c0.x || c1.y <= c0.y) return;
+    if (c0 != p0 || c1 != p1) {
+        const glm::vec2 size = p1 - p0;
+        const glm::vec2 t0 = (c0 - p0) / size, t1 = (c1 - p0) / size;
+        const glm::vec2 uvSize = uv1 - uv0;
+        uv1 = uv0 + uvSize * t1;
+        uv0 = uv0 + uvSize * t0;
+        p0 = c0;
+        p1 = c1;
+    }
     const Vertex a{p0 * scale_, uv0, color, outline, mode};
     const Vertex b{glm::vec2(p1.x, p0.y) * scale_, {uv1.x, uv0.y}, color, outline, mode};
     const Vertex c{p1 * scale_, uv1, color, outline, mode};
@@ -183,6 +195,13 @@ void UiRenderer::AddText(const Text& text) {
 
 void UiRenderer::Walk(GameObject& object, Engine& engine) {
     if (!object.activeInHierarchy()) return;
+    if (auto* scroll = object.GetComponent<ScrollRect>())
+        if (RectTransform* viewport = scroll->viewport.get()) viewports_.push_back(&viewport->gameObject());
+    const UiRect outerClip = clip_;
+    if (std::find(viewports_.begin(), viewports_.end(), &object) != viewports_.end()) {
+        const UiRect r = object.GetComponent<RectTransform>()->WorldRect();
+        clip_ = {glm::max(clip_.min, r.min), glm::min(clip_.max, r.max)};
+    }
     for (const auto& c : object.components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
         if (!g || !g->enabled()) continue;
@@ -194,10 +213,13 @@ void UiRenderer::Walk(GameObject& object, Engine& engine) {
             AddText(*text);
     }
     for (const auto& child : object.children()) Walk(*child, engine);
+    clip_ = outerClip;
 }
 
 void UiRenderer::Render(Engine& engine, int width, int height, GpuCache& cache, RenderStats& stats) {
     cache_ = &cache;
+    viewports_.clear();
+    clip_ = UiRect{{-1e9f, -1e9f}, {1e9f, 1e9f}};
     vertices_.clear();
     batches_.clear();
     SpriteLibrary& sprites = SpriteLibrary::Of(engine);

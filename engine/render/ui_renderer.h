@@ -61,8 +61,10 @@ class UiRenderer {
     bool fontsOk_ = false;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
-    float scale_ = 1;            // canvas units to pixels of the canvas being drawn
-    GpuCache* cache_ = nullptr;  // during Render only
+    std::vector<const GameObject*> viewports_;   // scroll views' viewports met so far this frame
+    UiRect clip_{{-1e9f, -1e9f}, {1e9f, 1e9f}};  // canvas units; what lies outside is not drawn
+    float scale_ = 1;                            // canvas units to pixels of the canvas being drawn
+    GpuCache* cache_ = nullptr;                  // during Render only
 };
 
 }  // namespace hw

@@ -29,6 +29,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 
 namespace hw {
 namespace {
@@ -221,6 +222,27 @@ TEST_F(Screenshot, CameraRightIsScreenRight) {
         return c.r - c.g;
     };
     EXPECT_GT(redness({700, 250}, {1280, 450}), redness({0, 250}, {580, 450}) + 0.1f);
+}
+
+// A scroll view shows its content only inside its viewport (red inside, the plain background outside).
+TEST_F(Screenshot, ScrollViewsClipTheirContent) {
+    GameObject& canvas = engine_.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& view = canvas.AddChild("Scroll");
+    view.AddComponent<RectTransform>().sizeDelta = {400, 200};  // centred: x 440..840, y 260..460
+    GameObject& viewport = view.AddChild("Viewport");
+    viewport.AddComponent<RectTransform>().Stretch();
+    GameObject& content = viewport.AddChild("Content");
+    auto& rt = content.AddComponent<RectTransform>();
+    rt.sizeDelta = {1000, 100};  // wider than the viewport on both sides
+    content.AddComponent<Image>().color = {1, 0, 0, 1};
+    view.AddComponent<ScrollRect>().viewport = viewport.GetComponent<RectTransform>();
+    ASSERT_TRUE(SaveScreenshot(engine_, Path("scroll.png")));
+    const Picture pic = Load(Path("scroll.png"));
+    ASSERT_TRUE(pic.data);
+    EXPECT_LT(pic.Mean({600, 340}, {680, 380}).g, 0.1f);   // inside the viewport
+    EXPECT_GT(pic.Mean({300, 340}, {420, 380}).g, 0.5f);   // beyond its left edge
+    EXPECT_GT(pic.Mean({860, 340}, {1000, 380}).g, 0.5f);  // beyond its right edge
 }
 
 TEST_F(Screenshot, RefusesFilesThatAreNotPng) {
