@@ -268,4 +268,57 @@ TEST(PlayerCar, SoloLevelOneLocksTurningOnEveryCarItSpawns) {
     }
 }
 
+// The guided prompts of a first race start from track triggers: nitro at once, steering 2 s later.
+TEST(PlayerCar, TutorialTriggersStartThePromptsAndGoAway) {
+    RaceScene race;
+    race.Save(0, 2, 0);
+    race.prefs->SetInt(highwire::keys::OneTimeTutorial, 0);
+    race.Load();
+    race.prefs->SetInt(highwire::keys::OneTimeTutorial, 0);
+    auto& nos = race_test::TriggerBox(*race.level(), "NosPrompt", "NosTutorial", {0, 1, 20}, {12, 2, 1});
+    auto& slide =
+        race_test::TriggerBox(*race.level(), "SlidePrompt", "SlideTutorial", {0, 1, 50}, {12, 2, 1});
+    RaceScene::Put(*race.car(), 0, 20);
+    ASSERT_TRUE(race.RunUntil([&] { return !nos.activeSelf(); }, 10));
+    EXPECT_FLOAT_EQ(race.engine.time.timeScale, 0.1f);
+    EXPECT_TRUE(race.ui().NosBtnT->activeSelf());
+    race.engine.time.timeScale = 1.0f;  // as the nitro press does
+
+    RaceScene::Put(*race.car(), 0, 50);
+    ASSERT_TRUE(race.RunUntil([&] { return !slide.activeSelf(); }, 10));
+    race.Seconds(1.9f);
+    EXPECT_FLOAT_EQ(race.engine.time.timeScale, 1.0f);
+    EXPECT_FALSE(race.ui().SliderTutorialimg->activeSelf());
+    race.Seconds(0.2f);
+    EXPECT_FLOAT_EQ(race.engine.time.timeScale, 0.1f);
+    EXPECT_TRUE(race.ui().SliderTutorialimg->activeSelf());
+}
+
+TEST(PlayerCar, ASpeedZoneSwitchesOnTheSpeedEffect) {
+    SoloRace race;
+    race_test::TriggerBox(*race.level(), "SpeedZone", "SpeedParticles", {0, 1, 30}, {12, 2, 1});
+    race.ui().SpeedParticles->SetActive(false);
+    RaceScene::Put(*race.car(), 0, 30);
+    race.engine.Frames(3);
+    EXPECT_TRUE(race.ui().SpeedParticles->activeSelf());
+}
+
+TEST(PlayerCar, GiveLifeBringsTheCameraBackClearsALeftoverWreckAndRespawns) {
+    SoloRace race;
+    auto* camera = race.ui().MainCamera->GetComponent<hw::Camera>();
+    camera->SetEnabled(false);
+    auto& leftover = race.engine.CreateObject("OldWreck");
+    leftover.tag = "PlayerDestroyCar";
+    hw::Handle<hw::GameObject> wreck = &leftover;
+    hw::Handle<hw::GameObject> old = race.car();
+    race.player()->GiveLife();
+    race.engine.Frame();
+    EXPECT_TRUE(camera->enabled());
+    EXPECT_FALSE(wreck);
+    EXPECT_TRUE(old) << "the caller removes the old car";
+    ASSERT_TRUE(race.car());
+    EXPECT_NE(race.car(), old.get());
+    EXPECT_TRUE(race.player()->DestroyCar) << "the new car's own wreck is untouched";
+}
+
 }  // namespace

@@ -243,6 +243,9 @@ struct RaceScene {
             auto& o = root.AddChild(panel);
             o.SetActive(false);
         }
+        for (const char* prompt : {"NosBtnT", "SliderTutorialimg"}) root.AddChild(prompt).SetActive(false);
+        ui.NosBtnT = root.FindChild("NosBtnT");
+        ui.SliderTutorialimg = root.FindChild("SliderTutorialimg");
         ui.GiveLivePanel = root.FindChild("GiveLivePanel");
         ui.ReviveDialog = root.FindChild("ReviveDialog");
         ui.GameOverDialog = root.FindChild("GameOverDialog");
