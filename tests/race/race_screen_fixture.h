@@ -135,13 +135,18 @@ struct RaceScreen {
         return main ? main->GetComponent<hw::Camera>() : nullptr;
     }
 
-    /// What the player car does when it hits a hazard: its wreck shows and the car goes.
+    /// Drops a hazard onto the player car and runs frames until the car has gone (its wreck shows).
     void CrashCar() {
         auto* car = Car();
         ASSERT_NE(car, nullptr);
-        auto* player = car->GetComponent<highwire::_Player>();
-        player->DestroyCar->SetActive(true);
-        engine.Destroy(car);
+        hw::Handle<hw::GameObject> before(car);
+        auto& hazard = engine.CreateObject("Press");
+        hazard.tag = "Hurdles";
+        hazard.transform().localPosition = car->transform().position() + glm::vec3(0, 0.6f, 0);
+        hazard.AddComponent<hw::BoxCollider>().size = {3, 1, 5};
+        for (int i = 0; i < 60 && before; ++i) engine.Frame();
+        ASSERT_FALSE(before) << "the car did not crash";
+        engine.Destroy(&hazard);
     }
 
     void Build(hw::Scene& s) {
