@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/headless_demo.h"
 #include "content/game_setup.h"
 #include "engine/automation.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/window/window_loop.h"
 #include "engine/render/render_commands.h"
 #include "engine/render/render_system.h"
 
@@ -38,9 +40,12 @@ int main(int argc, char** argv) {
         std::fputs(highwire::UsageText(), stdout);
         return 0;
     }
-    if (!cl->headless) {
-        hw::LogWarning("this build has no window yet: running headless instead");
+    bool demo = false;
+    if (!cl->headless && !hw::DisplayAvailable()) {
+        hw::LogWarning("no display found: running the headless autopilot demo instead");
         cl->headless = true;
+        cl->autopilot = true;
+        demo = true;
     }
 
     hw::EngineConfig config;
@@ -66,6 +71,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine.LoadSceneNow(first);
+
+    if (!cl->headless) {
+        hw::WindowOptions window;
+        window.seconds = cl->seconds.value_or(0);
+        window.frames = cl->frames.value_or(0);
+        const bool ran = hw::RunWindowLoop(engine, window);
+        if (ran) return 0;
+        std::fprintf(stderr, "highwire: the window could not be opened (see the log above)\n");
+        return 1;
+    }
+    if (demo) return highwire::RunHeadlessDemo(engine, cl->seconds.value_or(240.0));
 
     const bool bounded = cl->seconds || cl->frames;
     if (!cl->script.empty() && cl->script != "-") {

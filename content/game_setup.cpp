@@ -4,6 +4,7 @@
 
 #include "content/content_files.h"
 #include "content/scenes.h"
+#include "engine/audio/audio_system.h"
 #include "engine/audio_source.h"
 #include "engine/automation.h"
 #include "engine/data_folder.h"
@@ -55,6 +56,9 @@ bool SetUpGame(hw::Engine& engine, const GameOptions& options, std::string* erro
     auto automation = std::make_shared<hw::Automation>();
     hw::RegisterEngineCommands(*automation, engine);
     engine.SetService(automation);
+
+    // Headless runs keep every sound's state and timing without a device; the window opens one.
+    if (options.headless) hw::StartAudio(engine, hw::AudioOutput::None);
 
     RegisterScenes(engine);
     return true;

@@ -1,0 +1,79 @@
+#include "app/headless_demo.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/pref_store.h"
+#include "menu/saved_state.h"
+#include "race/level_handler.h"
+#include "race/ui_manager.h"
+
+namespace highwire {
+
+namespace {
+void Say(const hw::Engine& engine, const std::string& what) {
+    std::printf("[%7.2f s] %s\n", engine.time.unscaledTime, what.c_str());
+    std::fflush(stdout);
+}
+}  // namespace
+
+int RunHeadlessDemo(hw::Engine& engine, double maxSeconds) {
+    auto* prefs = engine.GetService<hw::PrefStore>();
+    std::string scene = engine.activeSceneName();
+    Say(engine, "scene \"" + scene + "\"");
+    int coins = prefs ? prefs->GetInt(keys::Coins) : 0;
+    bool raceRequested = false;
+    int countDownShown = -1;
+    hw::GameObject* lastCheckpoint = nullptr;
+    int checkpoints = 0;
+    bool finished = false, failed = false;
+    const double end = engine.time.unscaledTime + maxSeconds;
+    while (engine.time.unscaledTime < end && !engine.quitRequested()) {
+        engine.Frame();
+        if (engine.activeSceneName() != scene) {
+            scene = engine.activeSceneName();
+            Say(engine, "scene \"" + scene + "\"");
+        }
+        // Once the menu has run its start-up, the demo picks solo level 1 like a player would.
+        if (scene == "MainMenu" && !raceRequested && engine.time.unscaledTime > 4.0 && prefs) {
+            prefs->SetInt(keys::Mode, 0);
+            prefs->SetInt(keys::LevelNoSingle, 1);
+            Say(engine, "solo mode, level 1");
+            engine.LoadScene("GamePlay");
+            raceRequested = true;
+        }
+        if (auto* ui = _UIManager::instance()) {
+            for (int i = 0; i < static_cast<int>(ui->CountDown.size()); ++i) {
+                auto* shown = ui->CountDown[i].get();
+                if (shown && shown->activeInHierarchy() && countDownShown != i) {
+                    countDownShown = i;
+                    Say(engine, i == 0 ? "count-down: GO" : "count-down: " + std::to_string(i));
+                }
+            }
+            if (!finished && ui->MissionClearDialog && ui->MissionClearDialog->activeInHierarchy()) {
+                finished = true;
+                Say(engine, "finished with " + std::to_string(ui->timeint) + " s left");
+            }
+            if (!failed && ui->GameOverDialog && ui->GameOverDialog->activeInHierarchy()) {
+                failed = true;
+                Say(engine, "the run failed");
+            }
+        }
+        if (auto* level = _LevelHandler::instance()) {
+            hw::GameObject* checkpoint = level->PlayerLastCheckpoint.get();
+            if (checkpoint && checkpoint != lastCheckpoint) {
+                if (lastCheckpoint) Say(engine, "checkpoint " + std::to_string(++checkpoints));
+                lastCheckpoint = checkpoint;
+            }
+        }
+        if (prefs && prefs->GetInt(keys::Coins) != coins) {
+            coins = prefs->GetInt(keys::Coins);
+            Say(engine, "coins: " + std::to_string(coins));
+        }
+    }
+    Say(engine, "demo over");
+    return 0;
+}
+
+}  // namespace highwire
