@@ -174,7 +174,8 @@ void AiDriver::FixedUpdate() {
         jumpHold_ = std::max(0.0f, jumpHold_ - dt);
     }
     if (airborne || jumpHold_ > 0.0f) steer = 0.0f;  // no steering in flight, nor while landing
-    if (jump && jumpHint < 1e5f) target = std::min(std::max(target, jumpHint), top);
+    // A jump wants its speed exactly: too slow falls into the gap, too fast overshoots the landing.
+    if (jump && jumpHint < 1e5f) target = std::min(jumpHint, top);
     targetSpeed_ = target;
 
     if (speed < target - 0.5f) {

@@ -183,9 +183,12 @@ void VehicleController::DriveStep(float dt) {
         WheelState& w = wheels_[i];
         w.steerAngle = w.front ? steerAngle_ : 0.0f;
         const glm::vec3 attach = t.TransformPoint(w.localAttach);
+        // The wheel is swept as a ball, so it rolls up a ramp's foot instead of sinking into it. The
+        // sweep starts a little above the suspension top, clear of a fully compressed wheel's road.
         hw::RaycastHit hit;
-        const float reach = suspensionTravel + wheelRadius;
-        w.grounded = world.Raycast(attach, -up, reach, hit, filter);
+        const float lift = wheelRadius * 0.5f;
+        w.grounded =
+            world.SphereCast(attach + up * lift, wheelRadius, -up, suspensionTravel + lift, hit, filter);
         if (!w.grounded) {
             w.springLength = suspensionTravel;
             w.compression = 0.0f;
@@ -193,14 +196,18 @@ void VehicleController::DriveStep(float dt) {
             continue;
         }
         ++grounded;
-        w.springLength = std::max(0.0f, hit.distance - wheelRadius);
+        w.springLength = std::max(0.0f, hit.distance - lift);
         const float x = suspensionTravel - w.springLength;
         const float xDot = (x - lastCompression_[i] * suspensionTravel) / dt;
         lastCompression_[i] = x / suspensionTravel;
         w.compression = lastCompression_[i];
         w.contactPoint = hit.point;
         w.contactNormal = hit.normal;
-        float force = k * x + c * xDot;
+        // Stiffer on the way out than in, so a hard landing does not throw the car back up.
+        // Damping is capped so the edge of a ramp does not kick the nose up.
+        const float damper = std::clamp((xDot >= 0.0f ? c : c * 2.5f) * xDot, -wheelMass * kGravity * 2.0f,
+                                        wheelMass * kGravity * 2.0f);
+        float force = k * x + damper;
         if (w.compression > 0.9f) force += k * 6.0f * (w.compression - 0.9f) * suspensionTravel;  // bump stop
         force = std::clamp(force, 0.0f, wheelMass * kGravity * 12.0f);
         load[i] = force;
@@ -220,13 +227,23 @@ void VehicleController::DriveStep(float dt) {
         airTime_ += dt;
         AirControl(rb, dt);
     } else {
-        if (airTime_ > 0.25f) {
-            // Landing: settle the spin the flight left so the tyres bite again.
+        if (airTime_ > 0.2f) {
+            // Landing: the suspension soaks up most of the fall and the flight's spin settles, so the
+            // tyres bite again at once.
+            glm::vec3 n(0.0f);
+            for (const WheelState& w : wheels_)
+                if (w.grounded) n += w.contactNormal;
+            n = SafeNormalize(n, up);
+            glm::vec3 v = rb.velocity();
+            const float into = glm::dot(v, n);
+            if (into < 0.0f) rb.SetVelocity(v - n * (into * 0.75f));
             const glm::vec3 w = rb.angularVelocity();
             const glm::vec3 yaw = up * glm::dot(w, up);
-            rb.SetAngularVelocity(yaw + (w - yaw) * 0.4f);
+            rb.SetAngularVelocity(yaw + (w - yaw) * 0.3f);
         }
         airTime_ = 0.0f;
+        if (grounded < 4) LevelTowardsGround(rb, dt);
+        if (grounded >= 2) FollowSurface(rb);
     }
 
     // Drive, brake and coast forces, shared by the wheels on the ground.
@@ -250,7 +267,7 @@ void VehicleController::DriveStep(float dt) {
         }
     } else {
         // Rolling resistance and engine braking; a car at walking pace stands still, even on slopes.
-        if (std::abs(vForward) < 0.4f)
+        if (std::abs(vForward) < 1.5f)
             hold = true;
         else
             driveTotal = -std::copysign(mass * (0.6f + 0.015f * std::abs(vForward)), vForward);
@@ -271,7 +288,8 @@ void VehicleController::DriveStep(float dt) {
 
         float lateral = -vs * wheelMass / dt * 0.6f;
         float longitudinal = driveTotal / static_cast<float>(grounded);
-        if (hold) longitudinal = -vf * wheelMass / dt * 0.6f;
+        // Holding still: cancel the creep and the slope's pull, within the tyre's grip.
+        if (hold) longitudinal = -(vf / dt * 0.5f + glm::dot(world.gravity(), wheelFwd)) * wheelMass;
         if (rearHandbrake)
             longitudinal -= std::copysign(std::min(std::abs(vf) * wheelMass / dt, wheelMass * 12.0f), vf);
 
@@ -298,15 +316,17 @@ void VehicleController::DriveStep(float dt) {
         rb.AddForce(fwd * (mass * stats.acceleration * 0.5f * stats.nitroPower * (1.0f - share)));
     }
 
-    // A car lying on its side or roof at a standstill rights itself after a moment.
+    // A car lying on its side or roof at a standstill hops back onto its wheels after a moment; the
+    // air control then lands it flat.
     const float uprightness = glm::dot(up, glm::vec3(0, 1, 0));
     if (grounded < 2 && uprightness < 0.5f && glm::length(velocity) < 3.0f) {
         stuckUpsideDown_ += dt;
         if (stuckUpsideDown_ > 1.0f) {
-            const glm::vec3 axis = glm::cross(up, glm::vec3(0, 1, 0));
-            const glm::vec3 dir = SafeNormalize(axis, fwd);
-            rb.AddTorque(dir * 6.0f, hw::ForceMode::Acceleration);
-            rb.AddForce(glm::vec3(0, kGravity * 0.6f, 0), hw::ForceMode::Acceleration);
+            stuckUpsideDown_ = -1.0f;  // another try two seconds later if this one fails
+            const glm::vec3 axis = SafeNormalize(glm::cross(up, glm::vec3(0, 1, 0)), fwd);
+            const float angle = std::acos(std::clamp(uprightness, -1.0f, 1.0f));
+            rb.SetVelocity(velocity + glm::vec3(0, 5.0f, 0));
+            rb.SetAngularVelocity(axis * (angle / 0.7f));
         }
     } else {
         stuckUpsideDown_ = 0.0f;
@@ -320,25 +340,83 @@ void VehicleController::AirControl(hw::Rigidbody& rb, float dt) {
     const glm::vec3 fwd = rot * glm::vec3(0, 0, 1);
     const glm::vec3 v = rb.velocity();
     const glm::vec3 worldUp(0, 1, 0);
-    // Nose along the flight path (pitch limited), wings level: the car meets a landing slope flat.
-    glm::vec3 flatFwd = SafeNormalize(ProjectOnPlane(fwd, worldUp), glm::vec3(0, 0, 1));
-    glm::vec3 targetFwd = flatFwd;
-    const float horizontal = glm::length(ProjectOnPlane(v, worldUp));
-    if (horizontal > 4.0f) {
-        const float pitch = std::clamp(std::atan2(v.y, horizontal), -0.6f, 0.5f);
-        targetFwd = glm::normalize(flatFwd * std::cos(pitch) + worldUp * std::sin(pitch));
+    const glm::vec3 flatFwd = SafeNormalize(ProjectOnPlane(fwd, worldUp), glm::vec3(0, 0, 1));
+
+    // Where will the car come down? Follow the flight arc for a second and take that surface's slope,
+    // so the wheels meet a landing ramp flat. With nothing below, keep the nose along the flight path.
+    glm::vec3 targetUp = worldUp;
+    bool surface = false;
+    hw::PhysicsWorld& world = hw::PhysicsWorld::Of(engine());
+    hw::QueryFilter filter;
+    filter.ignoreBody = &rb;
+    const glm::vec3 g = world.gravity();
+    glm::vec3 from = rb.worldCenterOfMass();
+    constexpr int kArcSteps = 5;
+    constexpr float kArcStep = 0.25f;
+    for (int i = 1; i <= kArcSteps && !surface; ++i) {
+        const float tt = kArcStep * static_cast<float>(i);
+        const glm::vec3 to = rb.worldCenterOfMass() + v * tt + 0.5f * g * tt * tt - up * 0.5f;
+        hw::RaycastHit hit;
+        if (world.Raycast(from, to - from, glm::length(to - from), hit, filter) && hit.normal.y > 0.3f) {
+            targetUp = hit.normal;
+            surface = true;
+        }
+        from = to;
     }
-    const glm::vec3 targetUp = glm::normalize(glm::cross(targetFwd, glm::cross(worldUp, targetFwd)));
-    // Rotation from the current frame to the target one, as an angular velocity.
-    const glm::vec3 errFwd = glm::cross(fwd, targetFwd);
-    const glm::vec3 errUp = glm::cross(up, targetUp);
-    glm::vec3 correction = (errFwd + errUp) * airLeveling;
+    glm::vec3 targetFwd;
+    if (surface) {
+        targetFwd = SafeNormalize(ProjectOnPlane(flatFwd, targetUp), flatFwd);
+    } else {
+        targetFwd = flatFwd;
+        const float horizontal = glm::length(ProjectOnPlane(v, worldUp));
+        if (horizontal > 4.0f) {
+            const float pitch = std::clamp(std::atan2(v.y, horizontal), -0.5f, 0.4f);
+            targetFwd = glm::normalize(flatFwd * std::cos(pitch) + worldUp * std::sin(pitch));
+        }
+        targetUp = glm::normalize(glm::cross(targetFwd, glm::cross(worldUp, targetFwd)));
+    }
+    // Steer the body's tumble (pitch and roll) towards the target frame; the yaw is left alone.
+    const glm::vec3 correction = (glm::cross(fwd, targetFwd) + glm::cross(up, targetUp)) * airLeveling;
     const glm::vec3 w = rb.angularVelocity();
-    const glm::vec3 yawRate = worldUp * glm::dot(w, worldUp);
+    const glm::vec3 yawRate = up * glm::dot(w, up);
     const glm::vec3 tumble = w - yawRate;
+    const glm::vec3 wanted = correction - up * glm::dot(correction, up);
     const float blend = std::min(1.0f, airLeveling * dt);
-    const glm::vec3 newTumble = tumble + (correction - tumble) * blend;
-    rb.SetAngularVelocity(yawRate * (1.0f - std::min(1.0f, 1.5f * dt)) + newTumble);
+    rb.SetAngularVelocity(yawRate * (1.0f - std::min(1.0f, 3.0f * dt)) + tumble + (wanted - tumble) * blend);
+}
+
+void VehicleController::FollowSurface(hw::Rigidbody& rb) {
+    // At the foot of a ramp the road turns up faster than the springs can lift the car; turn the
+    // motion with the road instead of letting the body hit it and bounce. Steeper than a ramp is a wall.
+    glm::vec3 n(0.0f);
+    for (const WheelState& w : wheels_)
+        if (w.grounded) n += w.contactNormal;
+    const float len = glm::length(n);
+    if (len < 1e-4f) return;
+    n /= len;
+    const glm::vec3 v = rb.velocity();
+    const float speed = glm::length(v);
+    const float into = glm::dot(v, n);
+    if (speed < 2.0f || into >= -0.05f * speed || -into > 0.6f * speed) return;
+    rb.SetVelocity(glm::normalize(v - n * into) * speed);
+}
+
+void VehicleController::LevelTowardsGround(hw::Rigidbody& rb, float dt) {
+    // Some wheels down, some up (a ramp's foot, a crest): ease the body onto the surface under the
+    // touching wheels before it rocks over.
+    glm::vec3 n(0.0f);
+    for (const WheelState& w : wheels_)
+        if (w.grounded) n += w.contactNormal;
+    const float len = glm::length(n);
+    if (len < 1e-4f) return;
+    n /= len;
+    const glm::vec3 up = transform().up();
+    const glm::vec3 correction = glm::cross(up, n) * (airLeveling * 0.6f);
+    const glm::vec3 w = rb.angularVelocity();
+    const glm::vec3 yawRate = up * glm::dot(w, up);
+    const glm::vec3 tumble = w - yawRate;
+    const float blend = std::min(1.0f, airLeveling * 0.6f * dt);
+    rb.SetAngularVelocity(yawRate + tumble + (correction - tumble) * blend);
 }
 
 void VehicleController::LateUpdate() {

@@ -111,6 +111,8 @@ class VehicleController : public hw::Component {
     void LayOutWheels();
     void DriveStep(float dt);
     void AirControl(hw::Rigidbody& rb, float dt);
+    void LevelTowardsGround(hw::Rigidbody& rb, float dt);
+    void FollowSurface(hw::Rigidbody& rb);
     void SetNitroActive(bool active);
 
     hw::Handle<hw::Rigidbody> body_;
@@ -118,7 +120,7 @@ class VehicleController : public hw::Component {
     std::array<float, 4> lastCompression_{};
     bool engineRunning_ = true;
     bool nitroActive_ = false;
-    float sinceNitro_ = 1e6f;
+    float sinceNitro_ = 0.0f;  // counted from the car's start
     float steerAngle_ = 0.0f;
     float airTime_ = 0.0f;
     float stuckUpsideDown_ = 0.0f;
