@@ -23,6 +23,7 @@ struct Collision;
 //   FixedUpdate / Update / LateUpdate  per fixed step / per frame; only paid for when overridden
 //   OnDisable  when it stops being active and enabled; its sequences stop for good
 //   OnDestroy  at the end of the frame in which it was destroyed, or when its scene is replaced
+//   OnApplicationQuit  once, when the application quits (SendApplicationQuit), before teardown
 // Public fields are configuration set by content; constructor values are the defaults.
 class Component {
 public:
@@ -64,6 +65,8 @@ public:
     virtual void OnDisable() {}
     /// Called when the component is destroyed.
     virtual void OnDestroy() {}
+    /// Called on active and enabled components when the application quits.
+    virtual void OnApplicationQuit() {}
     /// Physics reports, after each physics step.
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnTriggerEnter(Collider&) {}
