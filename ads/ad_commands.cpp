@@ -19,8 +19,8 @@ namespace {
 int RequireWhole(const json& r, const char* field, int min, int max) {
     const double value = hw::Automation::RequireNumber(r, field);
     if (value != std::floor(value) || value < min || value > max)
-        throw hw::AutomationError(std::string("\"") + field + "\" must be a whole number from " + std::to_string(min) +
-                                  " to " + std::to_string(max));
+        throw hw::AutomationError(std::string("\"") + field + "\" must be a whole number from " +
+                                  std::to_string(min) + " to " + std::to_string(max));
     return static_cast<int>(value);
 }
 

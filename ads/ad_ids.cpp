@@ -35,8 +35,8 @@ void AdIds::FillFrom(const hw::Settings& settings) {
 }
 
 AdNetworkIds AdIds::ForAdapters() const {
-    return AdNetworkIds{Network0AppId,  Network0BannerId, Network0InterstitialId, Network0RewardedVideoId,
-                        Network2GameId, Network3AppKey};
+    return AdNetworkIds{Network0AppId,           Network0BannerId, Network0InterstitialId,
+                        Network0RewardedVideoId, Network2GameId,   Network3AppKey};
 }
 
 AdNetworkIds AdIds::FromSettings(const hw::Settings& settings) {

@@ -14,7 +14,7 @@ namespace highwire {
 // One registered instance; a later one removes its own object. Fields the scene content leaves
 // empty are taken from the settings file's "adIds" object.
 class AdIds : public hw::Component {
-public:
+  public:
     static AdIds* _instance();
     static AdIds* instance() { return _instance(); }
 

@@ -60,13 +60,21 @@ constexpr Block Blocks[] = {
     {"FreeCashSequence: ", &AdsLoader::FreeCashSequence},
 };
 
-int Advance(int counter) { return counter < 3 ? counter + 1 : 0; }
+int Advance(int counter) {
+    return counter < 3 ? counter + 1 : 0;
+}
 
-const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+const char* TrueFalse(bool value) {
+    return value ? "True" : "False";
+}
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
-std::vector<int> ToList(const AdsLoader::AdSequence& s) { return {s.begin(), s.end()}; }
+std::vector<int> ToList(const AdsLoader::AdSequence& s) {
+    return {s.begin(), s.end()};
+}
 
 }  // namespace
 
@@ -98,7 +106,9 @@ void AdsLoader::LateUpdate() {
 
 // ---- networks ----
 
-AdNetworks* AdsLoader::Networks() const { return engine().GetService<AdNetworks>(); }
+AdNetworks* AdsLoader::Networks() const {
+    return engine().GetService<AdNetworks>();
+}
 
 void AdsLoader::ConnectNetworks() {
     AdNetworks* networks = Networks();
@@ -135,11 +145,16 @@ bool AdsLoader::RequestInterstitialAd(int adid) {
     AdNetworks* networks = Networks();
     if (!networks) return false;
     switch (adid) {
-        case 0: return networks->network0().ShowInterstitial();
-        case 1: return networks->network1().ShowInterstitial();
-        case 2: return networks->network2().Show(Network2Ads::VideoZone);
-        case 3: return networks->network3().ShowInterstitial();
-        default: return false;
+        case 0:
+            return networks->network0().ShowInterstitial();
+        case 1:
+            return networks->network1().ShowInterstitial();
+        case 2:
+            return networks->network2().Show(Network2Ads::VideoZone);
+        case 3:
+            return networks->network3().ShowInterstitial();
+        default:
+            return false;
     }
 }
 
@@ -147,11 +162,16 @@ bool AdsLoader::RequestVideoAd(int adid) {
     AdNetworks* networks = Networks();
     if (!networks) return false;
     switch (adid) {
-        case 0: return networks->network0().ShowRewardedVideo();
-        case 1: return networks->network1().ShowRewardedInterstitial();
-        case 2: return networks->network2().Show(Network2Ads::RewardedVideoZone);
-        case 3: return networks->network3().ShowRewardedVideo();
-        default: return false;
+        case 0:
+            return networks->network0().ShowRewardedVideo();
+        case 1:
+            return networks->network1().ShowRewardedInterstitial();
+        case 2:
+            return networks->network2().Show(Network2Ads::RewardedVideoZone);
+        case 3:
+            return networks->network3().ShowRewardedVideo();
+        default:
+            return false;
     }
 }
 
@@ -278,7 +298,8 @@ void AdsLoader::GameOver_NextAds() {
     Guarded("GameOver_NextAds", [&] { RequestAdSequence(GameOverNextSequence, "GameOver_NextAds"); });
 }
 void AdsLoader::GameOver_RestartAds() {
-    Guarded("GameOver_RestartAds", [&] { RequestAdSequence(GameOverRestartSequence, "GameOver_RestartAds"); });
+    Guarded("GameOver_RestartAds",
+            [&] { RequestAdSequence(GameOverRestartSequence, "GameOver_RestartAds"); });
 }
 
 void AdsLoader::FreeCash() {
@@ -401,7 +422,9 @@ void AdsLoader::ShowNetwork3Rewarded() {
 
 // ---- analytics ----
 
-std::string AdsLoader::ConvertToTime(float Seconds) { return FormatPlayTime(Seconds); }
+std::string AdsLoader::ConvertToTime(float Seconds) {
+    return FormatPlayTime(Seconds);
+}
 
 void AdsLoader::SendEvent(const std::string& usageName, const char* appEvent, float valueToSum,
                           const char* parameter, const std::string& parameterValue) {
@@ -437,8 +460,8 @@ void AdsLoader::MissionResultEventLog(int LevelScore, bool IsMissionSuccessful) 
 }
 
 void AdsLoader::ItemPurchaseEventLog(const std::string& ItemName, int ItemPrice) {
-    SendEvent(event_names::ItemPurchase(ItemName, ItemPrice), AppEvents::Purchase, static_cast<float>(ItemPrice),
-              AppEvents::Description, "Item or feature Purchased");
+    SendEvent(event_names::ItemPurchase(ItemName, ItemPrice), AppEvents::Purchase,
+              static_cast<float>(ItemPrice), AppEvents::Description, "Item or feature Purchased");
 }
 
 void AdsLoader::PauseEventLog() {
@@ -452,13 +475,15 @@ void AdsLoader::BackToMenuFromPauseEventLog() {
 }
 
 void AdsLoader::BackToMenuFromMissionResultEventLog() {
-    SendEvent(event_names::BackToMenuFromMissionResult(ConvertToTime(TotalGamePlayTime)), AppEvents::ContentView,
-              TotalGamePlayTime, AppEvents::Description, "back to menu from mission or level complete screen");
+    SendEvent(event_names::BackToMenuFromMissionResult(ConvertToTime(TotalGamePlayTime)),
+              AppEvents::ContentView, TotalGamePlayTime, AppEvents::Description,
+              "back to menu from mission or level complete screen");
 }
 
 void AdsLoader::NextFromMissionResultEventLog() {
     SendEvent(event_names::NextFromMissionResult(ConvertToTime(TotalGamePlayTime)), AppEvents::ContentView,
-              TotalGamePlayTime, AppEvents::Description, "back to menu from mission or level complete screen");
+              TotalGamePlayTime, AppEvents::Description,
+              "back to menu from mission or level complete screen");
 }
 
 void AdsLoader::InitAppEvents() {
@@ -476,8 +501,8 @@ void AdsLoader::OnInitComplete() {
     const AppEvents& service = AppEvents::Of(engine());
     Log("Success - Check log for details");
     Log("Success Response: OnInitComplete Called\n");
-    Log(std::string("OnInitCompleteCalled IsLoggedIn='") + TrueFalse(service.IsLoggedIn()) + "' IsInitialized='" +
-        TrueFalse(service.IsInitialized()) + "'");
+    Log(std::string("OnInitCompleteCalled IsLoggedIn='") + TrueFalse(service.IsLoggedIn()) +
+        "' IsInitialized='" + TrueFalse(service.IsInitialized()) + "'");
 }
 
 void AdsLoader::OnHideGame(bool isGameShown) {

@@ -22,7 +22,7 @@ class UAnalytical;
 // events, starts the app-events service and writes the diagnostic lines of the ad test console.
 // Only the phone identities ask a network. The live instance survives every scene change.
 class AdsLoader : public hw::Component {
-public:
+  public:
     using AdSequence = std::array<int, 4>;
 
     /// The live scheduler, or nullptr.
@@ -32,7 +32,8 @@ public:
     std::vector<std::string> NotificationStrings = std::vector<std::string>(7);
     bool DebugPackage = false;
     bool SendNotifications = false;
-    std::string DefaultAdsSequenceTemplete = "0,1,2,3,0,2,1,3,1,2,0,3,0,1,2,3,1,2,0,3,2,0,1,3,0,2,1,3,0,1,2,3";
+    std::string DefaultAdsSequenceTemplete =
+        "0,1,2,3,0,2,1,3,1,2,0,3,0,1,2,3,1,2,0,3,2,0,1,3,0,2,1,3,0,1,2,3";
     std::string RemoteSettingSequence;
     std::vector<std::string> splitstr;
     std::vector<int> intSequence;
@@ -136,14 +137,14 @@ public:
     std::vector<std::string> TakeLogLines();
     static constexpr std::size_t LogLinesKept = 4096;
 
-private:
+  private:
     bool IsPhone() const;
     bool BannersAllowed() const;
     AdNetworks* Networks() const;
     void ConnectNetworks();
     void InitAppEvents();
-    void SendEvent(const std::string& usageName, const char* appEvent, float valueToSum, const char* parameter,
-                   const std::string& parameterValue);
+    void SendEvent(const std::string& usageName, const char* appEvent, float valueToSum,
+                   const char* parameter, const std::string& parameterValue);
     template <class F>
     void Guarded(const char* operation, F&& f);
 

@@ -25,21 +25,31 @@ std::string FormatPlayTime(float seconds) {
 
 namespace event_names {
 
-std::string GameQuit(const std::string& t) { return "GameQuit_GameplayTime: " + t; }
+std::string GameQuit(const std::string& t) {
+    return "GameQuit_GameplayTime: " + t;
+}
 
 std::string MissionResult(int levelScore, bool isMissionSuccessful) {
-    return "MissionComplete_Score:" + std::to_string(levelScore) + "Mission Status:" +
-           (isMissionSuccessful ? " Successfull" : " Failed");
+    return "MissionComplete_Score:" + std::to_string(levelScore) +
+           "Mission Status:" + (isMissionSuccessful ? " Successfull" : " Failed");
 }
 
 std::string ItemPurchase(const std::string& itemName, int itemPrice) {
     return "ItemPurchased_Name:" + itemName + "_ItemPrice:" + std::to_string(itemPrice);
 }
 
-std::string Pause(const std::string& t) { return "GamePaused_AtGameTime:" + t; }
-std::string BackToMenuFromPause(const std::string& t) { return "BackToMenuFromPause_GameTime:" + t; }
-std::string BackToMenuFromMissionResult(const std::string& t) { return "BackToMenuFromMission_GameTime:" + t; }
-std::string NextFromMissionResult(const std::string& t) { return "NextMissionFromGameOver_GameTime" + t; }
+std::string Pause(const std::string& t) {
+    return "GamePaused_AtGameTime:" + t;
+}
+std::string BackToMenuFromPause(const std::string& t) {
+    return "BackToMenuFromPause_GameTime:" + t;
+}
+std::string BackToMenuFromMissionResult(const std::string& t) {
+    return "BackToMenuFromMission_GameTime:" + t;
+}
+std::string NextFromMissionResult(const std::string& t) {
+    return "NextMissionFromGameOver_GameTime" + t;
+}
 
 }  // namespace event_names
 

@@ -63,7 +63,8 @@ void OnRewardedComplete::GiveReward() {
                 Invoke(&OnRewardedComplete::waitforspawn, ReviveDelay);
                 prefs->SetInt("Adsid", 0);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     if (prefs->GetInt("DoubleDailyReward", 0) == 1) {

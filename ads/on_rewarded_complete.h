@@ -8,7 +8,7 @@ namespace highwire {
 // 100 coins, a skipped mission, a doubled level reward, a revived car or a doubled daily reward.
 // Rewards for the race screen and the menu go to the receivers of reward_receivers.h.
 class OnRewardedComplete : public hw::Component {
-public:
+  public:
     static constexpr int FreeCoins = 100;
     static constexpr float ReviveDelay = 1.0f;  // seconds of game time
 

@@ -12,7 +12,7 @@ namespace highwire {
 
 // The race screen controller's side: skip mission, double the level reward, revive.
 class RaceRewardReceiver : public hw::Component {
-public:
+  public:
     /// The race's loading indicator, deactivated once a revived car is back.
     hw::Handle<hw::GameObject> SimpleLoading;
 
@@ -21,21 +21,25 @@ public:
     virtual void PlayerSpawn() = 0;
 
     /// The live receiver, or nullptr.
-    static RaceRewardReceiver* Live(const hw::Engine& engine) { return engine.GetInstance<RaceRewardReceiver>(); }
+    static RaceRewardReceiver* Live(const hw::Engine& engine) {
+        return engine.GetInstance<RaceRewardReceiver>();
+    }
 
-protected:
+  protected:
     /// Call from Awake.
     void RegisterRewardReceiver() { engine().SetInstance<RaceRewardReceiver>(this); }
 };
 
 // The menu controller's side: the daily reward just claimed, paid again by a double-daily ad.
 class MenuRewardReceiver : public hw::Component {
-public:
+  public:
     int RewardCoins = 0;
 
-    static MenuRewardReceiver* Live(const hw::Engine& engine) { return engine.GetInstance<MenuRewardReceiver>(); }
+    static MenuRewardReceiver* Live(const hw::Engine& engine) {
+        return engine.GetInstance<MenuRewardReceiver>();
+    }
 
-protected:
+  protected:
     /// Call from Awake.
     void RegisterRewardReceiver() { engine().SetInstance<MenuRewardReceiver>(this); }
 };

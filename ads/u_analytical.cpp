@@ -7,11 +7,19 @@
 
 namespace highwire {
 
-void UAnalytical::LogEvent(const std::string& Message) { UsageAnalytics::Of(engine()).CustomEvent(Message); }
+void UAnalytical::LogEvent(const std::string& Message) {
+    UsageAnalytics::Of(engine()).CustomEvent(Message);
+}
 
-void UAnalytical::GameQuitLogEvent() { LogEvent(event_names::GameQuit(T())); }
-void UAnalytical::OpenGarageEventLog() { LogEvent("GarageOpened_GamePlayTime:" + T()); }
-void UAnalytical::OpenShopEventLog() { LogEvent("ShopOpened_GameTime:" + T()); }
+void UAnalytical::GameQuitLogEvent() {
+    LogEvent(event_names::GameQuit(T()));
+}
+void UAnalytical::OpenGarageEventLog() {
+    LogEvent("GarageOpened_GamePlayTime:" + T());
+}
+void UAnalytical::OpenShopEventLog() {
+    LogEvent("ShopOpened_GameTime:" + T());
+}
 
 void UAnalytical::MissionOrLevelStartedEventLog(int MissionNumber) {
     LogEvent("MissionStarted_MissionNumber:" + std::to_string(MissionNumber) + "_GameTime" + T());
@@ -25,15 +33,29 @@ void UAnalytical::ItemPurchaseEventLog(const std::string& ItemName, int ItemPric
     LogEvent(event_names::ItemPurchase(ItemName, ItemPrice));
 }
 
-void UAnalytical::PauseEventLog() { LogEvent(event_names::Pause(T())); }
-void UAnalytical::BackToMenuFromPauseEventLog() { LogEvent(event_names::BackToMenuFromPause(T())); }
-void UAnalytical::BackToMenuFromMissionResultEventLog() { LogEvent(event_names::BackToMenuFromMissionResult(T())); }
-void UAnalytical::NextFromMissionResultEventLog() { LogEvent(event_names::NextFromMissionResult(T())); }
+void UAnalytical::PauseEventLog() {
+    LogEvent(event_names::Pause(T()));
+}
+void UAnalytical::BackToMenuFromPauseEventLog() {
+    LogEvent(event_names::BackToMenuFromPause(T()));
+}
+void UAnalytical::BackToMenuFromMissionResultEventLog() {
+    LogEvent(event_names::BackToMenuFromMissionResult(T()));
+}
+void UAnalytical::NextFromMissionResultEventLog() {
+    LogEvent(event_names::NextFromMissionResult(T()));
+}
 
-std::string UAnalytical::ConvertToTime(float Seconds) { return FormatPlayTime(Seconds); }
+std::string UAnalytical::ConvertToTime(float Seconds) {
+    return FormatPlayTime(Seconds);
+}
 
-void UAnalytical::LateUpdate() { TotalGamePlayTime += engine().time.deltaTime; }
+void UAnalytical::LateUpdate() {
+    TotalGamePlayTime += engine().time.deltaTime;
+}
 
-void UAnalytical::Inspect(hw::Inspector& in) const { in("TotalGamePlayTime", TotalGamePlayTime); }
+void UAnalytical::Inspect(hw::Inspector& in) const {
+    in("TotalGamePlayTime", TotalGamePlayTime);
+}
 
 }  // namespace highwire

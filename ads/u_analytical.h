@@ -8,7 +8,7 @@ namespace highwire {
 // The sender to the usage-analytics service. It keeps a play-time clock of its own and reports it
 // when the application quits.
 class UAnalytical : public hw::Component {
-public:
+  public:
     float TotalGamePlayTime = 0;  // seconds of game time since this component started
 
     /// One custom event named Message, without parameters.
@@ -31,7 +31,7 @@ public:
     void OnApplicationQuit() override { GameQuitLogEvent(); }
     void Inspect(hw::Inspector& in) const override;
 
-private:
+  private:
     std::string T() const { return ConvertToTime(TotalGamePlayTime); }
 };
 

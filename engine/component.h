@@ -26,7 +26,7 @@ struct Collision;
 //   OnApplicationQuit  once, when the application quits (SendApplicationQuit), before teardown
 // Public fields are configuration set by content; constructor values are the defaults.
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     Component() = default;
     Component(const Component&) = delete;
@@ -82,11 +82,13 @@ public:
     // inactive and end with its destruction.
     template <class T>
     void Invoke(void (T::*method)(), float delay) {
-        ScheduleCall(MethodKey::Of(method), delay, -1.0f, [this, method] { (static_cast<T*>(this)->*method)(); });
+        ScheduleCall(MethodKey::Of(method), delay, -1.0f,
+                     [this, method] { (static_cast<T*>(this)->*method)(); });
     }
     template <class T>
     void InvokeRepeating(void (T::*method)(), float delay, float interval) {
-        ScheduleCall(MethodKey::Of(method), delay, interval, [this, method] { (static_cast<T*>(this)->*method)(); });
+        ScheduleCall(MethodKey::Of(method), delay, interval,
+                     [this, method] { (static_cast<T*>(this)->*method)(); });
     }
     template <class T>
     void CancelInvoke(void (T::*method)()) {
@@ -105,7 +107,7 @@ public:
     void StopSequence(std::string_view name);
     void StopAllSequences();
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     friend std::shared_ptr<Component> detail::SharedOf(Component*);

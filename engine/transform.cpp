@@ -77,10 +77,18 @@ void Transform::SetRotation(const glm::quat& world) {
         localRotation = glm::normalize(world);
 }
 
-glm::vec3 Transform::eulerAngles() const { return ToEulerDegrees(rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerDegrees(degrees)); }
-glm::vec3 Transform::localEulerAngles() const { return ToEulerDegrees(localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = EulerDegrees(degrees); }
+glm::vec3 Transform::eulerAngles() const {
+    return ToEulerDegrees(rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(EulerDegrees(degrees));
+}
+glm::vec3 Transform::localEulerAngles() const {
+    return ToEulerDegrees(localRotation);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation = EulerDegrees(degrees);
+}
 
 glm::vec3 Transform::lossyScale() const {
     if (auto* p = owner_.parent()) return p->transform().lossyScale() * localScale;

@@ -41,8 +41,8 @@ hw::Image& AddImage(hw::GameObject& parent, const std::string& name, const Place
     return image;
 }
 
-hw::Text& AddText(hw::GameObject& parent, const std::string& name, const Place& place, const std::string& text,
-                  int fontSize, hw::Color color) {
+hw::Text& AddText(hw::GameObject& parent, const std::string& name, const Place& place,
+                  const std::string& text, int fontSize, hw::Color color) {
     hw::GameObject& object = AddGroup(parent, name, place);
     auto& label = object.AddComponent<hw::Text>();
     label.text = text;
@@ -51,8 +51,8 @@ hw::Text& AddText(hw::GameObject& parent, const std::string& name, const Place& 
     return label;
 }
 
-hw::Button& AddButton(hw::GameObject& parent, const std::string& name, const Place& place, const std::string& label,
-                      hw::Color color, std::function<void()> onClick) {
+hw::Button& AddButton(hw::GameObject& parent, const std::string& name, const Place& place,
+                      const std::string& label, hw::Color color, std::function<void()> onClick) {
     hw::Image& image = AddImage(parent, name, place, color);
     auto& button = image.gameObject().AddComponent<hw::Button>();
     AddText(image.gameObject(), "Text", Place::Fill(), label, 30);

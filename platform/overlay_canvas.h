@@ -35,10 +35,10 @@ struct Place {
 hw::GameObject& MakeCanvas(hw::Engine& engine, const std::string& name, int sortingOrder);
 hw::GameObject& AddGroup(hw::GameObject& parent, const std::string& name, const Place& place);
 hw::Image& AddImage(hw::GameObject& parent, const std::string& name, const Place& place, hw::Color color);
-hw::Text& AddText(hw::GameObject& parent, const std::string& name, const Place& place, const std::string& text,
-                  int fontSize, hw::Color color = {1, 1, 1, 1});
+hw::Text& AddText(hw::GameObject& parent, const std::string& name, const Place& place,
+                  const std::string& text, int fontSize, hw::Color color = {1, 1, 1, 1});
 /// A button with a background image and a centred label child named "Text".
-hw::Button& AddButton(hw::GameObject& parent, const std::string& name, const Place& place, const std::string& label,
-                      hw::Color color, std::function<void()> onClick);
+hw::Button& AddButton(hw::GameObject& parent, const std::string& name, const Place& place,
+                      const std::string& label, hw::Color color, std::function<void()> onClick);
 
 }  // namespace highwire::overlay

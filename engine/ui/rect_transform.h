@@ -11,7 +11,9 @@ struct UiRect {
     glm::vec2 max{0.0f};
     glm::vec2 size() const { return max - min; }
     glm::vec2 center() const { return (min + max) * 0.5f; }
-    bool Contains(const glm::vec2& p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    bool Contains(const glm::vec2& p) const {
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+    }
 };
 
 // Layout of a UI element relative to its parent rectangle: anchors, pivot, anchored position and
@@ -19,7 +21,7 @@ struct UiRect {
 // about its pivot. The transform's world position of a UI element is its pivot point in canvas units
 // (x, y) and its local z; setting it moves the anchored position.
 class RectTransform : public Component {
-public:
+  public:
     glm::vec2 anchorMin{0.5f, 0.5f};
     glm::vec2 anchorMax{0.5f, 0.5f};
     glm::vec2 pivot{0.5f, 0.5f};

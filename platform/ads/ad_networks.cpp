@@ -38,11 +38,16 @@ AdNetworks& AdNetworks::Install(hw::Engine& engine, const AdNetworkIds& ids) {
 
 TestAdNetwork* AdNetworks::network(int digit) {
     switch (digit) {
-        case 0: return network0_.get();
-        case 1: return network1_.get();
-        case 2: return network2_.get();
-        case 3: return network3_.get();
-        default: return nullptr;
+        case 0:
+            return network0_.get();
+        case 1:
+            return network1_.get();
+        case 2:
+            return network2_.get();
+        case 3:
+            return network3_.get();
+        default:
+            return nullptr;
     }
 }
 
@@ -59,7 +64,8 @@ void AdNetworks::SetLoadingTime(float seconds) {
 
 void AdNetworks::AbandonShowOf(int digit) {
     // The showing ad calls back into its adapter, which is going away.
-    if (auto* screen = screen_.get(); screen && screen->showing && screen->network == digit) screen->Abandon();
+    if (auto* screen = screen_.get(); screen && screen->showing && screen->network == digit)
+        screen->Abandon();
 }
 
 void AdNetworks::Replace(std::unique_ptr<Network0Ads> adapter) {

@@ -31,7 +31,7 @@ struct AdNetworkIds {
 // The four ad network adapters as one engine service. What comes back from them goes through two
 // hooks that the game sets: `log` for their diagnostic lines and `reward` for an earned reward.
 class AdNetworks {
-public:
+  public:
     /// Starts the four adapters; each begins loading its ads at once.
     AdNetworks(hw::Engine& engine, const AdNetworkIds& ids);
     ~AdNetworks();
@@ -66,7 +66,7 @@ public:
     hw::Engine& engine() const { return engine_; }
     const AdNetworkIds& ids() const { return ids_; }
 
-private:
+  private:
     void AbandonShowOf(int digit);
 
     hw::Engine& engine_;

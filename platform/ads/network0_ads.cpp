@@ -7,12 +7,13 @@ namespace highwire {
 
 Network0Ads::Network0Ads(AdNetworks& owner) : TestAdNetwork(owner, 0) {
     const AdNetworkIds& ids = owner.ids();
-    AddFormat(Interstitial, {{"Network0AppId", ids.Network0AppId}, {"Network0InterstitialId", ids.Network0InterstitialId}});
-    AddFormat(RewardedVideo,
-              {{"Network0AppId", ids.Network0AppId}, {"Network0RewardedVideoId", ids.Network0RewardedVideoId}});
+    AddFormat(Interstitial,
+              {{"Network0AppId", ids.Network0AppId}, {"Network0InterstitialId", ids.Network0InterstitialId}});
+    AddFormat(RewardedVideo, {{"Network0AppId", ids.Network0AppId},
+                              {"Network0RewardedVideoId", ids.Network0RewardedVideoId}});
     if (ids.Network0AppId.empty() || ids.Network0BannerId.empty()) {
-        Log(std::string("banner: cannot load, ") + (ids.Network0AppId.empty() ? "Network0AppId" : "Network0BannerId") +
-            " is not set");
+        Log(std::string("banner: cannot load, ") +
+            (ids.Network0AppId.empty() ? "Network0AppId" : "Network0BannerId") + " is not set");
         return;
     }
     TestBanner& banner = TestBanner::Create(owner.engine(), 0, BannerPosition::Bottom);
@@ -20,12 +21,17 @@ Network0Ads::Network0Ads(AdNetworks& owner) : TestAdNetwork(owner, 0) {
     banner_ = &banner;
 }
 
-Network0Ads::~Network0Ads() { DestroyBanner(); }
+Network0Ads::~Network0Ads() {
+    DestroyBanner();
+}
 
-bool Network0Ads::ShowInterstitial() { return Show(Interstitial, false, nullptr, nullptr); }
+bool Network0Ads::ShowInterstitial() {
+    return Show(Interstitial, false, nullptr, nullptr);
+}
 
 bool Network0Ads::ShowRewardedVideo() {
-    return Show(RewardedVideo, true, [this] { OnUserEarnedReward(); }, nullptr);
+    return Show(
+        RewardedVideo, true, [this] { OnUserEarnedReward(); }, nullptr);
 }
 
 void Network0Ads::OnUserEarnedReward() {

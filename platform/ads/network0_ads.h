@@ -9,7 +9,7 @@ namespace highwire {
 // made hidden at the bottom when the adapter starts. A rewarded video reports its reward when
 // the network's reward-earned event comes: the video was watched to the end.
 class Network0Ads : public TestAdNetwork {
-public:
+  public:
     static constexpr const char* Interstitial = "interstitial";
     static constexpr const char* RewardedVideo = "rewarded video";
 
@@ -26,7 +26,7 @@ public:
     /// The banner, or nullptr once destroyed (or when it could not be made).
     TestBanner* banner() const { return banner_.get(); }
 
-private:
+  private:
     void OnUserEarnedReward();
 
     hw::Handle<TestBanner> banner_;

@@ -18,10 +18,13 @@ Network1Ads::~Network1Ads() {
     }
 }
 
-bool Network1Ads::ShowInterstitial() { return Show(Interstitial, false, nullptr, nullptr); }
+bool Network1Ads::ShowInterstitial() {
+    return Show(Interstitial, false, nullptr, nullptr);
+}
 
 bool Network1Ads::ShowRewardedInterstitial() {
-    return Show(RewardedInterstitial, true, [this] { OnRewardApproved(); }, nullptr);
+    return Show(
+        RewardedInterstitial, true, [this] { OnRewardApproved(); }, nullptr);
 }
 
 void Network1Ads::OnRewardApproved() {

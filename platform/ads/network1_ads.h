@@ -9,7 +9,7 @@ namespace highwire {
 // Its reward-approved event only pays while the device can reach the internet; the next
 // rewarded interstitial starts loading right then.
 class Network1Ads : public TestAdNetwork {
-public:
+  public:
     static constexpr const char* Interstitial = "interstitial";
     static constexpr const char* RewardedInterstitial = "rewarded interstitial";
 
@@ -23,7 +23,7 @@ public:
     void HideBanner();
     TestBanner* banner() const { return banner_.get(); }
 
-private:
+  private:
     void OnRewardApproved();
 
     hw::Handle<TestBanner> banner_;

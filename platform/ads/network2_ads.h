@@ -8,7 +8,7 @@ namespace highwire {
 // Ad network 2: ads are shown by zone, "video" (an interstitial) and "rewardedVideo". A show ends
 // with a result; only a "rewardedVideo" show that finished (watched to the end) pays.
 class Network2Ads : public TestAdNetwork {
-public:
+  public:
     static constexpr const char* VideoZone = "video";
     static constexpr const char* RewardedVideoZone = "rewardedVideo";
     enum class ShowResult { Finished, Skipped, Failed };
@@ -18,7 +18,7 @@ public:
     /// Shows an ad of a zone; false when none is ready or the zone is unknown.
     virtual bool Show(const std::string& zone);
 
-private:
+  private:
     void OnShowComplete(const std::string& zone, ShowResult result);
 };
 

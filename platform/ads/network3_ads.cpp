@@ -10,9 +10,14 @@ Network3Ads::Network3Ads(AdNetworks& owner) : TestAdNetwork(owner, 3) {
     AddFormat(RewardedVideo, {{"Network3AppKey", ids.Network3AppKey}});
 }
 
-bool Network3Ads::ShowInterstitial() { return Show(Interstitial, false, nullptr, nullptr); }
+bool Network3Ads::ShowInterstitial() {
+    return Show(Interstitial, false, nullptr, nullptr);
+}
 
-bool Network3Ads::ShowRewardedVideo() { return Show(RewardedVideo, true, [this] { OnRewarded(); }, nullptr); }
+bool Network3Ads::ShowRewardedVideo() {
+    return Show(
+        RewardedVideo, true, [this] { OnRewarded(); }, nullptr);
+}
 
 void Network3Ads::OnRewarded() {
     Log(std::string(RewardedVideo) + ": rewarded");

@@ -5,7 +5,7 @@ namespace highwire {
 
 // Ad network 3: interstitials and rewarded videos; its rewarded event pays.
 class Network3Ads : public TestAdNetwork {
-public:
+  public:
     static constexpr const char* Interstitial = "interstitial";
     static constexpr const char* RewardedVideo = "rewarded video";
 
@@ -14,7 +14,7 @@ public:
     virtual bool ShowInterstitial();
     virtual bool ShowRewardedVideo();
 
-private:
+  private:
     void OnRewarded();
 };
 

@@ -15,9 +15,12 @@ std::optional<AdReadiness> ParseAdReadiness(std::string_view name) {
 
 const char* AdReadinessName(AdReadiness readiness) {
     switch (readiness) {
-        case AdReadiness::Ready: return "ready";
-        case AdReadiness::NoFill: return "nofill";
-        case AdReadiness::After: return "after";
+        case AdReadiness::Ready:
+            return "ready";
+        case AdReadiness::NoFill:
+            return "nofill";
+        case AdReadiness::After:
+            return "after";
     }
     return "ready";
 }
@@ -29,12 +32,14 @@ void TestAdNetwork::Log(const std::string& line) const {
 }
 
 TestAdNetwork::Format* TestAdNetwork::Find(const std::string& format) {
-    auto it = std::find_if(formats_.begin(), formats_.end(), [&](const Format& f) { return f.name == format; });
+    auto it =
+        std::find_if(formats_.begin(), formats_.end(), [&](const Format& f) { return f.name == format; });
     return it == formats_.end() ? nullptr : &*it;
 }
 
 const TestAdNetwork::Format* TestAdNetwork::Find(const std::string& format) const {
-    auto it = std::find_if(formats_.begin(), formats_.end(), [&](const Format& f) { return f.name == format; });
+    auto it =
+        std::find_if(formats_.begin(), formats_.end(), [&](const Format& f) { return f.name == format; });
     return it == formats_.end() ? nullptr : &*it;
 }
 
@@ -51,7 +56,15 @@ void TestAdNetwork::SetReadiness(AdReadiness readiness, int after) {
     for (auto& f : formats_) Load(f.name);
 }
 
-void TestAdNetwork::SetLoadingTime(float seconds) { loadingTime_ = std::max(0.0f, seconds); }
+void TestAdNetwork::SetLoadingTime(float seconds) {
+    loadingTime_ = std::max(0.0f, seconds);
+    // Loads in flight take no longer than the new time from now.
+    for (auto& f : formats_) {
+        if (f.state != State::Loading) continue;
+        f.loadLeft = std::min(f.loadLeft, loadingTime_);
+        if (f.loadLeft <= 0) FinishLoad(f);
+    }
+}
 
 bool TestAdNetwork::IsLoaded(const std::string& format) const {
     const Format* f = Find(format);
@@ -73,7 +86,8 @@ void TestAdNetwork::Load(const std::string& name) {
 }
 
 void TestAdNetwork::FinishLoad(Format& format) {
-    const bool fills = readiness_ == AdReadiness::Ready || (readiness_ == AdReadiness::After && requests_ >= after_);
+    const bool fills =
+        readiness_ == AdReadiness::Ready || (readiness_ == AdReadiness::After && requests_ >= after_);
     if (fills) {
         format.state = State::Loaded;
         Log(format.name + ": loaded");
@@ -128,9 +142,12 @@ bool TestAdNetwork::Show(const std::string& name, bool rewarded, std::function<v
 nlohmann::json TestAdNetwork::Describe() const {
     nlohmann::json formats = nlohmann::json::object();
     for (const auto& f : formats_)
-        formats[f.name] = f.state == State::Loaded ? "loaded" : f.state == State::Loading ? "loading" : "empty";
-    return {{"network", network_},     {"ready", AdReadinessName(readiness_)}, {"after", after_},
-            {"requests", requests_},   {"loading", loadingTime_},              {"adSeconds", adSeconds},
+        formats[f.name] = f.state == State::Loaded    ? "loaded"
+                          : f.state == State::Loading ? "loading"
+                                                      : "empty";
+    return {{"network", network_},     {"ready", AdReadinessName(readiness_)},
+            {"after", after_},         {"requests", requests_},
+            {"loading", loadingTime_}, {"adSeconds", adSeconds},
             {"formats", formats}};
 }
 

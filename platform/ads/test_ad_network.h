@@ -27,7 +27,7 @@ const char* AdReadinessName(AdReadiness readiness);
 // real seconds, filled or not by the readiness), a show covers the screen with a test ad, and the
 // next ad starts loading once a show ends. Every line goes through the networks' diagnostic log.
 class TestAdNetwork {
-public:
+  public:
     TestAdNetwork(AdNetworks& owner, int network);
     virtual ~TestAdNetwork() = default;
     TestAdNetwork(const TestAdNetwork&) = delete;
@@ -51,7 +51,7 @@ public:
     void Tick(float realDelta);
     nlohmann::json Describe() const;
 
-protected:
+  protected:
     using Settings = std::vector<std::pair<std::string, std::string>>;  // name, value
     /// A format the network serves; `required` lists the id settings a load needs.
     void AddFormat(std::string format, Settings required);
@@ -62,7 +62,7 @@ protected:
     void Log(const std::string& line) const;
     AdNetworks& owner() const { return owner_; }
 
-private:
+  private:
     enum class State { Empty, Loading, Loaded };
     struct Format {
         std::string name;

@@ -13,9 +13,12 @@ namespace highwire {
 
 const char* TestAdEndName(TestAdEnd end) {
     switch (end) {
-        case TestAdEnd::Finished: return "finished";
-        case TestAdEnd::Skipped: return "skipped";
-        case TestAdEnd::Closed: return "closed";
+        case TestAdEnd::Finished:
+            return "finished";
+        case TestAdEnd::Skipped:
+            return "skipped";
+        case TestAdEnd::Closed:
+            return "closed";
     }
     return "closed";
 }
@@ -49,11 +52,12 @@ void TestAdScreen::Build() {
     label_ = &overlay::AddText(panel, "Label", Place::At({0.5f, 1.0f}, {0, -100}, {860, 50}), "", 30,
                                {0.8f, 0.85f, 1.0f, 1.0f});
     countdown_ = &overlay::AddText(panel, "Countdown", Place::At({0.5f, 0.5f}, {0, -10}, {860, 90}), "", 56);
-    skipButton_ = &overlay::AddButton(panel, "SkipButton", Place::At({1.0f, 0.0f}, {-30, 30}, {200, 70}), "Skip",
-                                      {0.3f, 0.3f, 0.36f, 1.0f}, [this] { End(TestAdEnd::Skipped); })
+    skipButton_ = &overlay::AddButton(panel, "SkipButton", Place::At({1.0f, 0.0f}, {-30, 30}, {200, 70}),
+                                      "Skip", {0.3f, 0.3f, 0.36f, 1.0f}, [this] { End(TestAdEnd::Skipped); })
                        .gameObject();
-    hw::Button& close = overlay::AddButton(panel, "CloseButton", Place::At({1.0f, 1.0f}, {-20, -20}, {120, 60}),
-                                           "X", {0.3f, 0.3f, 0.36f, 1.0f}, [this] { End(TestAdEnd::Closed); });
+    hw::Button& close =
+        overlay::AddButton(panel, "CloseButton", Place::At({1.0f, 1.0f}, {-20, -20}, {120, 60}), "X",
+                           {0.3f, 0.3f, 0.36f, 1.0f}, [this] { End(TestAdEnd::Closed); });
     if (auto* text = close.gameObject().FindChild("Text")) closeLabel_ = text->GetComponent<hw::Text>();
 }
 

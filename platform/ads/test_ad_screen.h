@@ -22,16 +22,16 @@ struct TestAdShow {
     int network = 0;
     std::string format;  // the label of the ad ("interstitial", "rewarded video", ...)
     bool rewarded = false;
-    float seconds = 5.0f;                      // length of the countdown, real time
-    std::function<void()> onCompleted;         // the countdown ran out: watched to the end
-    std::function<void(TestAdEnd)> onClosed;   // the ad left the screen
+    float seconds = 5.0f;                     // length of the countdown, real time
+    std::function<void()> onCompleted;        // the countdown ran out: watched to the end
+    std::function<void(TestAdEnd)> onClosed;  // the ad left the screen
 };
 
 // The screen a test network shows an ad on: covers everything with a countdown that can be
 // watched to the end, skipped or closed. While it shows, the event system sends every pointer
 // event to it. It lives on its own canvas that survives scene changes; one ad at a time.
 class TestAdScreen : public hw::Component {
-public:
+  public:
     static constexpr int SortingOrder = 30000;
 
     bool showing = false;
@@ -55,7 +55,7 @@ public:
     void Update() override;
     void Inspect(hw::Inspector& in) const override;
 
-private:
+  private:
     void Build();
     void Complete();
     void Close(TestAdEnd result);

@@ -12,13 +12,20 @@ namespace highwire {
 
 const char* BannerPositionName(BannerPosition position) {
     switch (position) {
-        case BannerPosition::Top: return "Top";
-        case BannerPosition::Bottom: return "Bottom";
-        case BannerPosition::TopLeft: return "TopLeft";
-        case BannerPosition::TopRight: return "TopRight";
-        case BannerPosition::BottomLeft: return "BottomLeft";
-        case BannerPosition::BottomRight: return "BottomRight";
-        case BannerPosition::Center: return "Center";
+        case BannerPosition::Top:
+            return "Top";
+        case BannerPosition::Bottom:
+            return "Bottom";
+        case BannerPosition::TopLeft:
+            return "TopLeft";
+        case BannerPosition::TopRight:
+            return "TopRight";
+        case BannerPosition::BottomLeft:
+            return "BottomLeft";
+        case BannerPosition::BottomRight:
+            return "BottomRight";
+        case BannerPosition::Center:
+            return "Center";
     }
     return "Bottom";
 }
@@ -26,13 +33,20 @@ const char* BannerPositionName(BannerPosition position) {
 namespace {
 glm::vec2 AnchorOf(BannerPosition position) {
     switch (position) {
-        case BannerPosition::Top: return {0.5f, 1.0f};
-        case BannerPosition::Bottom: return {0.5f, 0.0f};
-        case BannerPosition::TopLeft: return {0.0f, 1.0f};
-        case BannerPosition::TopRight: return {1.0f, 1.0f};
-        case BannerPosition::BottomLeft: return {0.0f, 0.0f};
-        case BannerPosition::BottomRight: return {1.0f, 0.0f};
-        case BannerPosition::Center: return {0.5f, 0.5f};
+        case BannerPosition::Top:
+            return {0.5f, 1.0f};
+        case BannerPosition::Bottom:
+            return {0.5f, 0.0f};
+        case BannerPosition::TopLeft:
+            return {0.0f, 1.0f};
+        case BannerPosition::TopRight:
+            return {1.0f, 1.0f};
+        case BannerPosition::BottomLeft:
+            return {0.0f, 0.0f};
+        case BannerPosition::BottomRight:
+            return {1.0f, 0.0f};
+        case BannerPosition::Center:
+            return {0.5f, 0.5f};
     }
     return {0.5f, 0.0f};
 }
@@ -43,11 +57,11 @@ TestBanner& TestBanner::Create(hw::Engine& engine, int network, BannerPosition p
     auto& banner = root.AddComponent<TestBanner>();
     banner.network = network;
     // 320 x 50 points, the standard banner, at the reference resolution's scale.
-    hw::Button& strip = overlay::AddButton(root, "Banner", overlay::Place::At({0.5f, 0.0f}, {0, 0}, {640, 100}),
-                                           "Test banner \xC2\xB7 ad network " + std::to_string(network),
-                                           {0.95f, 0.78f, 0.2f, 1.0f}, [&banner] {
-                                               if (banner.onClick) banner.onClick();
-                                           });
+    hw::Button& strip = overlay::AddButton(
+        root, "Banner", overlay::Place::At({0.5f, 0.0f}, {0, 0}, {640, 100}),
+        "Test banner \xC2\xB7 ad network " + std::to_string(network), {0.95f, 0.78f, 0.2f, 1.0f}, [&banner] {
+            if (banner.onClick) banner.onClick();
+        });
     banner.strip_ = strip.GetComponent<hw::RectTransform>();
     banner.MoveTo(position);
     banner.SetVisible(false);

@@ -16,7 +16,7 @@ const char* BannerPositionName(BannerPosition position);
 
 // A test network's banner: a strip on a canvas of its own, at one of seven screen positions.
 class TestBanner : public hw::Component {
-public:
+  public:
     static constexpr int SortingOrder = 29000;
 
     int network = 0;
@@ -31,7 +31,7 @@ public:
     void SetVisible(bool show);
     void Inspect(hw::Inspector& in) const override;
 
-private:
+  private:
     hw::Handle<hw::RectTransform> strip_;
 };
 

@@ -27,8 +27,8 @@ std::string AnalyticsEvent::Now() {
     std::tm utc{};
     gmtime_r(&seconds, &utc);
     char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
     return buffer;
 }
 
@@ -45,7 +45,8 @@ void AnalyticsJournal::Record(AnalyticsEvent event) {
 }
 
 std::vector<AnalyticsEvent> AnalyticsJournal::TakeUnread() {
-    std::vector<AnalyticsEvent> out(std::make_move_iterator(unread_.begin()), std::make_move_iterator(unread_.end()));
+    std::vector<AnalyticsEvent> out(std::make_move_iterator(unread_.begin()),
+                                    std::make_move_iterator(unread_.end()));
     unread_.clear();
     return out;
 }

@@ -29,7 +29,7 @@ struct AnalyticsEvent {
 // The events both services received, in order, until a tool reads them. Oldest entries go first
 // once the journal is full, so a long session without a reader stays small.
 class AnalyticsJournal {
-public:
+  public:
     static constexpr std::size_t Capacity = 4096;
     /// The engine's journal, created on first use.
     static AnalyticsJournal& Of(hw::Engine& engine);
@@ -39,7 +39,7 @@ public:
     std::vector<AnalyticsEvent> TakeUnread();
     std::size_t unread() const { return unread_.size(); }
 
-private:
+  private:
     std::deque<AnalyticsEvent> unread_;
 };
 

@@ -15,7 +15,8 @@ AppEvents::AppEvents(std::string dataFolder, AnalyticsJournal& journal)
 AppEvents& AppEvents::Of(hw::Engine& engine) {
     if (auto* service = engine.GetService<AppEvents>()) return *service;
     auto* folder = engine.GetService<hw::DataFolder>();
-    auto service = std::make_shared<AppEvents>(folder ? folder->path : std::string(), AnalyticsJournal::Of(engine));
+    auto service =
+        std::make_shared<AppEvents>(folder ? folder->path : std::string(), AnalyticsJournal::Of(engine));
     engine.SetService(service);
     return *service;
 }

@@ -18,7 +18,7 @@ class AnalyticsJournal;
 // parameters, kept as JSON lines in the data folder's app_events.jsonl. It has to be initialised
 // first; events logged before that are refused, as the platform's SDK does.
 class AppEvents {
-public:
+  public:
     static constexpr const char* FileName = "app_events.jsonl";
     // Standard events and parameters.
     static constexpr const char* ContentView = "ContentView";
@@ -48,7 +48,7 @@ public:
 
     const JsonLinesFile& file() const { return file_; }
 
-private:
+  private:
     JsonLinesFile file_;
     AnalyticsJournal& journal_;  // an engine service, like this one
     bool initialized_ = false;

@@ -4,7 +4,8 @@
 
 namespace highwire {
 
-JsonLinesFile::JsonLinesFile(std::string folder, std::string fileName, std::string what) : what_(std::move(what)) {
+JsonLinesFile::JsonLinesFile(std::string folder, std::string fileName, std::string what)
+    : what_(std::move(what)) {
     if (folder.empty()) {
         Fail("there is no data folder");
         return;

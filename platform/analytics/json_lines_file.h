@@ -9,7 +9,7 @@ namespace highwire {
 // A file of JSON lines in the data folder that only ever grows. When the file cannot be opened
 // or written, one log line says so and every later line is dropped: analytics never stop the game.
 class JsonLinesFile {
-public:
+  public:
     /// `what` names the writer in the log line ("usage analytics").
     JsonLinesFile(std::string folder, std::string fileName, std::string what);
 
@@ -18,7 +18,7 @@ public:
     bool failed() const { return failed_; }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     void Fail(const std::string& why);
 
     std::string path_;

@@ -14,7 +14,8 @@ UsageAnalytics::UsageAnalytics(std::string dataFolder, AnalyticsJournal& journal
 UsageAnalytics& UsageAnalytics::Of(hw::Engine& engine) {
     if (auto* service = engine.GetService<UsageAnalytics>()) return *service;
     auto* folder = engine.GetService<hw::DataFolder>();
-    auto service = std::make_shared<UsageAnalytics>(folder ? folder->path : std::string(), AnalyticsJournal::Of(engine));
+    auto service =
+        std::make_shared<UsageAnalytics>(folder ? folder->path : std::string(), AnalyticsJournal::Of(engine));
     engine.SetService(service);
     return *service;
 }

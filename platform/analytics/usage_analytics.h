@@ -16,7 +16,7 @@ class AnalyticsJournal;
 // The platform's usage-analytics service: named custom events with optional parameters, kept as
 // JSON lines in the data folder's usage_analytics.jsonl.
 class UsageAnalytics {
-public:
+  public:
     static constexpr const char* FileName = "usage_analytics.jsonl";
 
     UsageAnalytics(std::string dataFolder, AnalyticsJournal& journal);
@@ -26,7 +26,7 @@ public:
     void CustomEvent(const std::string& name, const nlohmann::json& parameters = nlohmann::json::object());
     const JsonLinesFile& file() const { return file_; }
 
-private:
+  private:
     JsonLinesFile file_;
     AnalyticsJournal& journal_;  // an engine service, like this one
 };

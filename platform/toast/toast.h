@@ -18,7 +18,7 @@ class ToastOverlay;
 // everything, one at a time, and written to the platform log. Messages wait their turn; a
 // message equal to the one on screen shows it again from the start instead of queueing.
 class Toast {
-public:
+  public:
     static constexpr float ShortSeconds = 2.0f;
     static constexpr float LongSeconds = 3.5f;
 
@@ -39,7 +39,7 @@ public:
     int shownCount() const { return shownCount_; }
     const std::string& lastMessage() const { return lastMessage_; }
 
-private:
+  private:
     void Show(const std::string& message, float seconds);
     ToastOverlay& Overlay();
 
@@ -51,7 +51,7 @@ private:
 
 // The overlay canvas that shows the toasts; counts real time, so toasts go on during a pause.
 class ToastOverlay : public hw::Component {
-public:
+  public:
     static constexpr int SortingOrder = 31000;
     struct Entry {
         std::string message;
@@ -69,7 +69,7 @@ public:
     void Update() override;
     void Inspect(hw::Inspector& in) const override;
 
-private:
+  private:
     void ShowNext();
 
     std::deque<Entry> queue_;
