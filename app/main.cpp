@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/headless_demo.h"
 #include "content/game_setup.h"
+#include "engine/application_quit.h"
 #include "engine/automation.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
         }
         hw::LogInfo("ran " + std::to_string(engine.time.frameCount) + " frames; scene \"" + engine.activeSceneName() + "\"");
     }
-    if (!cl->screenshot.empty() && !hw::SaveScreenshot(engine, cl->screenshot)) return 1;
-    return 0;
+    const bool shotFailed = !cl->screenshot.empty() && !hw::SaveScreenshot(engine, cl->screenshot);
+    hw::SendApplicationQuit(engine);
+    return shotFailed ? 1 : 0;
 }

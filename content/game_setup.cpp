@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ads/ad_commands.h"
 #include "content/content_files.h"
 #include "content/scenes.h"
 #include "engine/audio/audio_system.h"
@@ -55,6 +56,7 @@ bool SetUpGame(hw::Engine& engine, const GameOptions& options, std::string* erro
 
     auto automation = std::make_shared<hw::Automation>();
     hw::RegisterEngineCommands(*automation, engine);
+    RegisterAdCommands(*automation, engine);
     engine.SetService(automation);
 
     // Headless runs keep every sound's state and timing without a device; the window opens one.

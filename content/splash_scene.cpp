@@ -1,3 +1,4 @@
+#include "content/ads_objects.h"
 #include "content/scenes.h"
 #include "content/ui_factory.h"
 #include "engine/camera.h"
@@ -24,6 +25,7 @@ void BuildSplashScene(hw::Scene& scene) {
     MakeText(back, "Title", Rect::Center({0, 60}, {900, 160}), "HIGHWIRE", 120, Rgb(255, 200, 40));
     MakeText(back, "Subtitle", Rect::Center({0, -60}, {900, 60}), "stunt racing", 40, Rgb(230, 230, 255));
     scene.CreateRoot("Splash").AddComponent<Splash>();
+    BuildAdsObjects(scene);
 }
 
 }  // namespace highwire
