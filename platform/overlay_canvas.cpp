@@ -33,11 +33,12 @@ hw::GameObject& AddGroup(hw::GameObject& parent, const std::string& name, const 
     return object;
 }
 
-hw::Image& AddImage(hw::GameObject& parent, const std::string& name, const Place& place, hw::Color color) {
+hw::Image& AddImage(hw::GameObject& parent, const std::string& name, const Place& place, hw::Color color,
+                    const std::string& sprite) {
     hw::GameObject& object = AddGroup(parent, name, place);
     auto& image = object.AddComponent<hw::Image>();
     image.color = color;
-    image.sprite = "rounded";
+    image.sprite = sprite;
     return image;
 }
 

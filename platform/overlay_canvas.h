@@ -34,7 +34,9 @@ struct Place {
 /// A root canvas that survives scene changes, drawn above canvases of a lower sorting order.
 hw::GameObject& MakeCanvas(hw::Engine& engine, const std::string& name, int sortingOrder);
 hw::GameObject& AddGroup(hw::GameObject& parent, const std::string& name, const Place& place);
-hw::Image& AddImage(hw::GameObject& parent, const std::string& name, const Place& place, hw::Color color);
+/// An image with the renderer's rounded-box sprite, or a plain rectangle with an empty sprite.
+hw::Image& AddImage(hw::GameObject& parent, const std::string& name, const Place& place, hw::Color color,
+                    const std::string& sprite = "rounded");
 hw::Text& AddText(hw::GameObject& parent, const std::string& name, const Place& place,
                   const std::string& text, int fontSize, hw::Color color = {1, 1, 1, 1});
 /// A button with a background image and a centred label child named "Text".

@@ -44,7 +44,7 @@ void TestAdScreen::Build() {
     using overlay::Place;
     hw::GameObject& root = gameObject();
     // The backdrop catches every pointer that misses the buttons.
-    overlay::AddImage(root, "Backdrop", Place::Fill(), {0.02f, 0.02f, 0.05f, 0.94f});
+    overlay::AddImage(root, "Backdrop", Place::Fill(), {0.02f, 0.02f, 0.05f, 0.94f}, "");
     hw::GameObject& panel = overlay::AddImage(root, "Panel", Place::At({0.5f, 0.5f}, {0, 0}, {900, 480}),
                                               {0.13f, 0.16f, 0.28f, 1.0f})
                                 .gameObject();
