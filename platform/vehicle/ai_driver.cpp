@@ -18,7 +18,7 @@ namespace {
 
 constexpr float kStuckSpeed = 1.0f;  // m/s
 constexpr float kStuckSeconds = 1.5f;
-constexpr float kReverseSeconds = 1.3f;
+constexpr float kReverseSeconds = 1.8f;
 constexpr float kCurveWindow = 8.0f;  // m over which a heading change is measured
 
 glm::vec3 Flat(const glm::vec3& v) {
@@ -61,7 +61,7 @@ void AiDriver::Start() {
 float AiDriver::SpeedLimitAhead(const WaypointPath& path, float from, float speed) const {
     const float grip = cornerAcceleration * (0.8f + 0.4f * difficulty) *
                        std::clamp(car_ ? car_->stats.handling : 1.0f, 0.6f, 1.5f);
-    const float range = speed * speed / (2.0f * brakeDeceleration) + 20.0f;
+    const float range = std::min(speed * speed / (2.0f * brakeDeceleration) + 20.0f, 400.0f);
     float limit = 1e6f;
     for (float x = 0.0f; x <= range; x += 3.0f) {
         const glm::vec3 a = Flat(path.DirectionAt(from + x));
@@ -125,10 +125,10 @@ void AiDriver::FixedUpdate() {
     const PathLocation loc = located_ ? path->Closest(pos, segment_, 3) : path->Closest(pos);
     // A driver knocked far from where it was looks over the whole path again.
     const PathLocation here = loc.offset > 25.0f ? path->Closest(pos) : loc;
+    if (!located_) lastDistance_ = here.distance;
     located_ = true;
     segment_ = here.segment;
     const float length = path->Length();
-    if (travelled_ == 0.0f && laps_ == 0) lastDistance_ = here.distance;
     float delta = here.distance - lastDistance_;
     if (path->closed && length > 0) {
         if (delta < -length * 0.5f) {
@@ -143,7 +143,7 @@ void AiDriver::FixedUpdate() {
     lastDistance_ = here.distance;
 
     // Steering at a point ahead, shifted sideways to pass a slower car in the detector.
-    float offset = laneOffset;
+    float offset = laneOffset + avoidOffset_;
     if (hw::GameObject* det = Detector.get(); det && det->activeInHierarchy())
         if (auto* sensor = det->GetComponent<CarDetector>())
             if (VehicleController* other = sensor->Nearest())
@@ -168,12 +168,7 @@ void AiDriver::FixedUpdate() {
     float jumpHint = 1e6f;
     const bool jump = JumpAhead(*path, here.distance, std::max(15.0f, speed * 1.5f), jumpHint);
     const bool airborne = car->GroundedWheels() == 0;
-    if (airborne) {
-        jumpHold_ = 0.4f;
-    } else {
-        jumpHold_ = std::max(0.0f, jumpHold_ - dt);
-    }
-    if (airborne || jumpHold_ > 0.0f) steer = 0.0f;  // no steering in flight, nor while landing
+    if (airborne) steer = 0.0f;  // wheels in the air steer nothing; straight wheels land cleanly
     // A jump wants its speed exactly: too slow falls into the gap, too fast overshoots the landing.
     if (jump && jumpHint < 1e5f) target = std::min(jumpHint, top);
     targetSpeed_ = target;
@@ -181,7 +176,7 @@ void AiDriver::FixedUpdate() {
     if (speed < target - 0.5f) {
         in.throttle = 1.0f;
     } else if (speed > target + 1.5f) {
-        in.brake = std::clamp((speed - target) / 6.0f, 0.3f, 1.0f);
+        in.brake = std::clamp((speed - target) / 3.0f, 0.3f, 1.0f);
     } else {
         in.throttle = 0.4f;
     }
@@ -191,7 +186,8 @@ void AiDriver::FixedUpdate() {
     }
     in.steer = steer;
 
-    // Stuck against something: back up with the wheels turned the other way, then try again.
+    // Stuck against something: back up turning the nose to one side, then pass on that side of the
+    // path for a while. Each retry tries the other side, a little wider.
     if (reverseTime_ > 0.0f) {
         reverseTime_ -= dt;
         in = VehicleInput{};
@@ -202,10 +198,21 @@ void AiDriver::FixedUpdate() {
         if (stuckTime_ > kStuckSeconds) {
             stuckTime_ = 0.0f;
             reverseTime_ = kReverseSeconds;
-            reverseSteer_ = steer >= 0 ? -1.0f : 1.0f;
+            ++retries_;
+            const float side = retries_ % 2 ? 1.0f : -1.0f;
+            avoidOffset_ = side * (5.0f + 3.0f * static_cast<float>((retries_ - 1) / 2));
+            avoidTime_ = 4.0f;
+            reverseSteer_ = -side;  // backing up with the wheels turned left points the nose right
         }
     } else {
         stuckTime_ = 0.0f;
+        if (avoidTime_ > 0.0f && speed > 3.0f) {
+            avoidTime_ -= dt;
+            if (avoidTime_ <= 0.0f) {
+                avoidOffset_ = 0.0f;
+                retries_ = 0;
+            }
+        }
     }
     car->input = in;
 }

@@ -49,7 +49,9 @@ class AiDriver : public hw::Component {
     float reverseTime_ = 0.0f;
     float reverseSteer_ = 0.0f;
     float targetSpeed_ = 0.0f;
-    float jumpHold_ = 0.0f;
+    int retries_ = 0;
+    float avoidOffset_ = 0.0f;  // m beside the path while getting round an obstacle
+    float avoidTime_ = 0.0f;
 };
 
 }  // namespace highwire

@@ -113,7 +113,7 @@ struct LoopTrack {
             s.gapAfter = z <= gap0 + 0.1f && z > gap1 + 0.1f;
             samples.push_back(s);
             Waypoint w{{-r, y, z}};
-            if (std::abs(z - rampStart) < 2.0f) {
+            if (std::abs(z - (rampStart + 2.0f)) < 0.5f) {
                 w.jump = true;
                 w.speedHint = 24.0f;
             }

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "platform/vehicle/waypoint_path.h"
+
+namespace highwire {
+namespace {
+
+// A 100 x 50 rectangle: corners at (0,0), (100,0), (100,50), (0,50); 300 m round when closed.
+WaypointPath& Rectangle(hw::Engine& engine, bool closed) {
+    auto& p = engine.CreateObject("Path").AddComponent<WaypointPath>();
+    p.points = {{{0, 0, 0}}, {{100, 0, 0}}, {{100, 0, 50}}, {{0, 0, 50}}};
+    p.closed = closed;
+    return p;
+}
+
+TEST(WaypointPath, LengthAndPointsAlongIt) {
+    hw::Engine engine;
+    auto& closed = Rectangle(engine, true);
+    EXPECT_FLOAT_EQ(closed.Length(), 300.0f);
+    struct Case {
+        float distance;
+        glm::vec3 point;
+        glm::vec3 direction;
+    } cases[] = {{0, {0, 0, 0}, {1, 0, 0}},     {50, {50, 0, 0}, {1, 0, 0}}, {125, {100, 0, 25}, {0, 0, 1}},
+                 {275, {0, 0, 25}, {0, 0, -1}}, {300, {0, 0, 0}, {1, 0, 0}}, {350, {50, 0, 0}, {1, 0, 0}},
+                 {-25, {0, 0, 25}, {0, 0, -1}}};
+    for (const Case& c : cases) {
+        EXPECT_NEAR(glm::distance(closed.PointAt(c.distance), c.point), 0.0f, 1e-3f) << c.distance;
+        EXPECT_NEAR(glm::distance(closed.DirectionAt(c.distance), c.direction), 0.0f, 1e-4f) << c.distance;
+    }
+    auto& open = Rectangle(engine, false);
+    EXPECT_FLOAT_EQ(open.Length(), 250.0f);
+    EXPECT_NEAR(glm::distance(open.PointAt(400), glm::vec3(0, 0, 50)), 0.0f, 1e-3f);  // clamped at the end
+    EXPECT_NEAR(glm::distance(open.PointAt(-10), glm::vec3(0, 0, 0)), 0.0f, 1e-3f);
+}
+
+TEST(WaypointPath, ClosestPointAndProgress) {
+    hw::Engine engine;
+    auto& path = Rectangle(engine, true);
+    struct Case {
+        glm::vec3 position;
+        std::size_t segment;
+        float distance;
+        float offset;
+    } cases[] = {{{30, 2, -4}, 0, 30, std::sqrt(20.0f)},
+                 {{104, 0, 10}, 1, 110, 4},
+                 {{60, 0, 53}, 2, 190, 3},
+                 {{-1, 0, 40}, 3, 260, 1}};
+    for (const Case& c : cases) {
+        const PathLocation loc = path.Closest(c.position);
+        EXPECT_EQ(loc.segment, c.segment);
+        EXPECT_NEAR(loc.distance, c.distance, 1e-3f);
+        EXPECT_NEAR(loc.offset, c.offset, 1e-3f);
+        EXPECT_NEAR(path.Progress(c.position), c.distance / 300.0f, 1e-5f);
+    }
+}
+
+TEST(WaypointPath, AHintKeepsTheSearchOnTheBranchBeingDriven) {
+    hw::Engine engine;
+    auto& path = engine.CreateObject("Path").AddComponent<WaypointPath>();
+    // A figure of eight: the two diagonals cross at (50, 0, 50).
+    path.points = {{{0, 0, 0}}, {{100, 0, 100}}, {{100, 0, 0}}, {{0, 0, 100}}};
+    const glm::vec3 nearCrossing{52, 0, 50};
+    const PathLocation free = path.Closest(nearCrossing);
+    const PathLocation onSecond = path.Closest(nearCrossing, 2, 0);
+    EXPECT_EQ(free.segment, 0u);
+    EXPECT_EQ(onSecond.segment, 2u);
+    EXPECT_GT(onSecond.distance, path.DistanceAtPoint(2));
+}
+
+TEST(WaypointPath, PointsFollowThePathObject) {
+    hw::Engine engine;
+    auto& path = Rectangle(engine, true);
+    path.transform().localPosition = {0, 10, 200};
+    engine.Frame();  // world points are read per frame
+    EXPECT_NEAR(glm::distance(path.WorldPoint(1), glm::vec3(100, 10, 200)), 0.0f, 1e-4f);
+    EXPECT_NEAR(path.Closest({50, 10, 199}).offset, 1.0f, 1e-4f);
+}
+
+TEST(WaypointPath, EmptyAndSinglePointPathsAreSafe) {
+    hw::Engine engine;
+    auto& path = engine.CreateObject("Path").AddComponent<WaypointPath>();
+    EXPECT_FLOAT_EQ(path.Length(), 0.0f);
+    EXPECT_FLOAT_EQ(path.Progress({5, 0, 5}), 0.0f);
+    path.points = {{{3, 0, 4}}};
+    engine.Frame();
+    EXPECT_NEAR(path.Closest({0, 0, 0}).offset, 5.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(path.PointAt(10), glm::vec3(3, 0, 4)), 0.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace highwire
