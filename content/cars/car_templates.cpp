@@ -18,6 +18,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "race/oponents.h"
 #include "race/player.h"
+#include "race/ui_manager.h"
 #include "race/wreck_pieces.h"
 #include "race/wreck_player_car_explosion.h"
 
@@ -159,6 +160,11 @@ hw::Template PlayerCarTemplate(hw::Engine& engine, int index) {
                 const auto wheels = AddLooks(*car, *kit, brake);
                 auto& vc = AddController(*car, *kit, wheels);
                 vc.speedEffect = &AddNitroFlames(*car, *kit);
+                // The race screen's speed lines run while the player's nitro burns.
+                vc.onNitroChanged = [](bool burning) {
+                    if (auto* screen = _UIManager::instance())
+                        if (auto* lines = screen->SpeedParticles.get()) lines->SetActive(burning);
+                };
                 car->AddComponent<PlayerCarInput>();
                 auto& wreck = AddWreck(*car, "DestroyCar", *kit, false);
                 wreck.tag = "PlayerDestroyCar";
