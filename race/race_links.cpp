@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/ads_loader.h"
 #include "engine/animator.h"
 #include "engine/device.h"
 #include "engine/engine.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/selectable.h"
 #include "menu/loading_manager.h"
 #include "menu/saved_state.h"
+#include "platform/toast/toast.h"
 #include "platform/vehicle/control_button.h"
 #include "platform/vehicle/control_layout.h"
 #include "race/level_handler.h"
@@ -58,13 +60,19 @@ bool RaceLinks::Reachable() const {
 
 void RaceLinks::RequestRewarded(int adsid) const {
     if (!Reachable()) {
-        hw::LogInfo("No Internet Connction");
+        Toast::Of(engine_).ShowShort("No Internet Connction");
         return;
     }
     SetInt(keys::Adsid, adsid);
+    Ads([](AdsLoader& ads) { ads.FreeCash(); });
 }
 
-void RaceLinks::Ads(const std::function<void(AdsActions&)>&) const {}
+void RaceLinks::Ads(const std::function<void(AdsLoader&)>& use) const {
+    if (AdsLoader* ads = AdsLoader::instance())
+        use(*ads);
+    else
+        hw::LogInfo("race screen: no ad scheduler; no ad or analytics event");
+}
 
 void RaceLinks::OpenLink(Link link) const {
     auto* settings = engine_.GetService<hw::Settings>();

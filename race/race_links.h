@@ -13,6 +13,7 @@ class Text;
 
 namespace highwire {
 
+class AdsLoader;
 class ControlLayout;
 
 // What the race screen needs of the game's services, in one place: the saved state and the mode, the
@@ -37,15 +38,8 @@ class RaceLinks {
     /// The rewarded video for a purpose ("Adsid"), or the toast when there is no connection.
     void RequestRewarded(int adsid) const;
 
-    // The ad scheduler's operations the race screen uses.
-    struct AdsActions {
-        std::function<void()> ShowBanner, HideBanner, PauseMenuAds, PauseRestartAds, GameOverRestartAds,
-            GameOverHomeAds, PauseEvent, BackToMenuFromPauseEvent, BackToMenuFromResultsEvent,
-            NextFromResultsEvent, ShopEvent;
-        std::function<void(int)> LevelStarted;
-    };
-    /// Runs `use` on the scheduler when there is one.
-    void Ads(const std::function<void(AdsActions&)>& use) const;
+    /// Runs `use` on the ad scheduler when there is one (a scene started on its own has none).
+    void Ads(const std::function<void(AdsLoader&)>& use) const;
 
     enum class Link { GameStorePage, MakerStorePage, PrivacyPolicy };
     void OpenLink(Link link) const;

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ads_loader.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/ui/canvas_group.h"
@@ -64,9 +65,7 @@ void _UIManager::AssignPositions() {
                     if (auto* c = end->GetChild(child)) c->SetActive(false);
     }
     if (auto* balloons = engine().FindWithTag("Baloons")) balloons->SetActive(false);
-    links.Ads([](RaceLinks::AdsActions& ads) {
-        if (ads.HideBanner) ads.HideBanner();
-    });
+    links.Ads([](AdsLoader& ads) { ads.HideBanner(); });
 }
 
 }  // namespace highwire

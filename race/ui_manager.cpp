@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ads/ads_loader.h"
 #include "engine/audio_source.h"
 #include "engine/camera.h"
 #include "engine/device.h"
@@ -92,6 +93,7 @@ int _UIManager::LevelCoinsFor(int levelNumber, int stars) {
 void _UIManager::Awake() {
     // Cars spawned by the set-up start before this component does and already look for it.
     engine().SetInstance(this);
+    RegisterRewardReceiver();
 }
 
 void _UIManager::Start() {
@@ -140,7 +142,7 @@ void _UIManager::Start() {
 
     if (guided) Show(MobileDrag, false);
 
-    links.Ads([&](RaceLinks::AdsActions& ads) { ads.LevelStarted(links.GetInt(keys::LevelNoSingle)); });
+    links.Ads([&](AdsLoader& ads) { ads.MissionOrLevelStartedEventLog(links.GetInt(keys::LevelNoSingle)); });
 }
 
 void _UIManager::Update() {
@@ -214,7 +216,7 @@ void _UIManager::waitforGo() {
     SetCameraEnabled(MainCamera.get(), true);
     Show(skipBtn, false);
     Invoke(&_UIManager::CounterOff, 1.0f);
-    links.Ads([](RaceLinks::AdsActions& ads) { ads.ShowBanner(); });
+    links.Ads([](AdsLoader& ads) { ads.ShowBanner_Bottom(); });
 }
 
 void _UIManager::CounterOff() {
@@ -324,13 +326,13 @@ void _UIManager::ClickButton() {
 
 void _UIManager::PauseBtn() {
     RaceLinks links(engine());
-    links.Ads([](RaceLinks::AdsActions& ads) { ads.HideBanner(); });
+    links.Ads([](AdsLoader& ads) { ads.HideBanner(); });
     if (auto* master = engine().GetService<hw::AudioMaster>()) master->volume = 0.0f;
     ClickButton();
     engine().time.timeScale = 0.0f;
-    links.Ads([](RaceLinks::AdsActions& ads) {
+    links.Ads([](AdsLoader& ads) {
         ads.PauseMenuAds();
-        ads.PauseEvent();
+        ads.PauseEventLog();
     });
 }
 
@@ -338,25 +340,25 @@ void _UIManager::ResumeBtn() {
     if (auto* master = engine().GetService<hw::AudioMaster>()) master->volume = 1.0f;
     ClickButton();
     engine().time.timeScale = 1.0f;
-    RaceLinks(engine()).Ads([](RaceLinks::AdsActions& ads) { ads.ShowBanner(); });
+    RaceLinks(engine()).Ads([](AdsLoader& ads) { ads.ShowBanner_Bottom(); });
 }
 
 void _UIManager::PauseRestartads() {
-    RaceLinks(engine()).Ads([](RaceLinks::AdsActions& ads) { ads.PauseRestartAds(); });
+    RaceLinks(engine()).Ads([](AdsLoader& ads) { ads.Pause_RestartAds(); });
 }
 
 void _UIManager::PauseHomebtn() {
     RaceLinks links(engine());
-    links.Ads([](RaceLinks::AdsActions& ads) { ads.HideBanner(); });
+    links.Ads([](AdsLoader& ads) { ads.HideBanner(); });
     engine().time.timeScale = 1.0f;
     ClickButton();
     Show(SimpleLoading, true);
-    links.Ads([](RaceLinks::AdsActions& ads) { ads.BackToMenuFromPauseEvent(); });
+    links.Ads([](AdsLoader& ads) { ads.BackToMenuFromPauseEventLog(); });
     links.LoadThroughLoadingScreen("MainMenu", "GamePlay");
 }
 
 void _UIManager::PauseMainMenu() {
-    RaceLinks(engine()).Ads([](RaceLinks::AdsActions& ads) { ads.HideBanner(); });
+    RaceLinks(engine()).Ads([](AdsLoader& ads) { ads.HideBanner(); });
     engine().time.timeScale = 1.0f;
     ClickButton();
     Show(CpLoading, true);
@@ -378,7 +380,7 @@ void _UIManager::ReplyBtn() {
 }
 
 void _UIManager::ShopEventCall() {
-    RaceLinks(engine()).Ads([](RaceLinks::AdsActions& ads) { ads.ShopEvent(); });
+    RaceLinks(engine()).Ads([](AdsLoader& ads) { ads.OpenShopEventLog(); });
 }
 
 void _UIManager::RateUSBtn() {
@@ -483,18 +485,18 @@ void _UIManager::Nextbtn() {
     links.SetInt(levelKey, links.GetInt(levelKey) + 1);
     Show(CpLoading, true);
     engine().time.timeScale = 1.0f;
-    links.Ads([](RaceLinks::AdsActions& ads) { ads.NextFromResultsEvent(); });
+    links.Ads([](AdsLoader& ads) { ads.NextFromMissionResultEventLog(); });
     links.LoadThroughLoadingScreen("GamePlay", "GamePlay");
 }
 
 void _UIManager::GameOverRestartAds() {
-    RaceLinks(engine()).Ads([](RaceLinks::AdsActions& ads) { ads.GameOverRestartAds(); });
+    RaceLinks(engine()).Ads([](AdsLoader& ads) { ads.GameOver_RestartAds(); });
 }
 
 void _UIManager::GameOverHomeAds() {
-    RaceLinks(engine()).Ads([](RaceLinks::AdsActions& ads) {
-        ads.BackToMenuFromResultsEvent();
-        ads.GameOverHomeAds();
+    RaceLinks(engine()).Ads([](AdsLoader& ads) {
+        ads.BackToMenuFromMissionResultEventLog();
+        ads.GameOver_HomeAds();
     });
 }
 
@@ -524,7 +526,7 @@ void _UIManager::GameOverFuction() {
     Invoke(&_UIManager::waitfailedcounter, 1.5f);
     links.SetInt(keys::Coins, SaturatingAdd(links.GetInt(keys::Coins), tmreward1));
     Invoke(&_UIManager::waitforGameOvertotalcoin, 3.0f);
-    links.Ads([](RaceLinks::AdsActions& ads) { ads.HideBanner(); });
+    links.Ads([](AdsLoader& ads) { ads.HideBanner(); });
 }
 
 void _UIManager::waitfailedcounter() {

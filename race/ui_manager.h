@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/reward_receivers.h"
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/render/material.h"
@@ -27,8 +28,9 @@ class VehicleController;
 // The race screen controller: the start of the race (settings, intro, count-down, release of the
 // cars), the race clock and the HUD, the guided prompts of the first race, pause and the buttons that
 // leave the race, the results, the failed screen, the free respawn notice, the revive offer, the
-// rewards paid for videos and the podium. One per race scene.
-class _UIManager : public hw::Component {
+// rewards paid for videos and the podium. One per race scene; rewarded videos pay back into it as
+// the race screen's reward receiver (`SimpleLoading` is the receiver's field).
+class _UIManager : public RaceRewardReceiver {
   public:
     static _UIManager* instance();
 
@@ -47,7 +49,6 @@ class _UIManager : public hw::Component {
     hw::Handle<hw::GameObject> postprocessing;
     hw::Handle<hw::AudioSource> clicksound;
     hw::Handle<hw::AudioSource> BGSound;
-    hw::Handle<hw::GameObject> SimpleLoading;  // visible when the scene loads
     hw::Handle<hw::GameObject> CpLoading;
     hw::Handle<hw::GameObject> SpeedParticles;
     hw::Handle<hw::Button> PauseBtnB;
@@ -173,7 +174,7 @@ class _UIManager : public hw::Component {
     void DoubleDialogcheck();
     void DoubleDialog();
     void DoubleRewardComAdsCalling();
-    void LevelComDoubleReward();
+    void LevelComDoubleReward() override;
     void waitforDoublereward();
     void Nextbtn();
     void GameOverRestartAds();
@@ -186,7 +187,7 @@ class _UIManager : public hw::Component {
     void waitforGameOvertotalcoin();
     void skipMisionwati();
     void SkipMissionAdsCalling();
-    void MissionSkipReward();
+    void MissionSkipReward() override;
     void MissionSkipNextBtnFunc();
 
     // Free respawn notice, revive and respawn.
@@ -194,7 +195,7 @@ class _UIManager : public hw::Component {
     void waitforgivelifeoff();
     void ReviveFuction();
     void ReviveCarVideo();
-    void PlayerSpawn();
+    void PlayerSpawn() override;
     void ReviveNoThanks();
     void ReSpawn();
 

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "ads/ads_loader.h"
+#include "ads/on_rewarded_complete.h"
+#include "ads/u_analytical.h"
 #include "engine/animator.h"
 #include "engine/audio_source.h"
 #include "engine/camera.h"
@@ -17,12 +20,18 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/pref_store.h"
+#include "engine/remote_config.h"
 #include "engine/render/light.h"
 #include "engine/settings.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "menu/saved_state.h"
+#include "platform/ads/ad_networks.h"
+#include "platform/ads/network0_ads.h"
+#include "platform/ads/test_ad_network.h"
+#include "platform/ads/test_ad_screen.h"
+#include "platform/ads/test_banner.h"
 #include "platform/vehicle/control_layout.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "race/car_positions.h"
@@ -78,16 +87,26 @@ inline hw::Template BareTemplate(const std::string& name, bool active = true) {
 struct RaceScreen {
     hw::Engine engine;
     std::shared_ptr<hw::PrefStore> prefs = std::make_shared<hw::PrefStore>("");
-    std::shared_ptr<hw::Device> device = std::make_shared<hw::Device>();
+    std::shared_ptr<hw::Device> device;
+    std::shared_ptr<hw::RemoteConfig> remote = std::make_shared<hw::RemoteConfig>();
+    highwire::AdNetworks* networks = nullptr;
     std::shared_ptr<hw::AudioMaster> audio = std::make_shared<hw::AudioMaster>();
     int levelCount = 12;
     int levelTime = 60;  // every level's limit unless `timers` says otherwise
     std::vector<int> timers;
     std::vector<std::string> loads;  // scenes loaded since the start, in order
 
-    RaceScreen() {
+    /// On a phone identity the ad scheduler asks the test networks, which have an ad ready at once.
+    explicit RaceScreen(hw::DevicePlatform platform = hw::DevicePlatform::Desktop)
+        : device(std::make_shared<hw::Device>(platform, true)) {
         engine.SetService(prefs);
         engine.SetService(device);
+        engine.SetService(remote);
+        remote->SetValue("AdsAmount", 1);
+        networks = &highwire::AdNetworks::Install(
+            engine, {"app", "banner", "interstitial", "rewarded", "game", "key"});
+        networks->SetLoadingTime(0);
+        for (int n = 0; n < 4; ++n) networks->network(n)->SetReadiness(highwire::AdReadiness::Ready);
         engine.SetService(audio);
         engine.SetService(std::make_shared<hw::Settings>(
             hw::Settings::FromJson({{"applicationId", "com.example.game"},
@@ -130,6 +149,11 @@ struct RaceScreen {
         return label ? label->text : std::string("<none>");
     }
     hw::GameObject* Car() { return engine.FindWithTag("Player"); }
+    highwire::TestAdScreen& adScreen() { return networks->screen(); }
+    bool BannerShown() {
+        auto* banner = networks->network0().banner();
+        return banner && banner->visible;
+    }
     hw::Camera* MainCameraComponent() {
         auto* main = engine.FindWithTag("MainCamera");
         return main ? main->GetComponent<hw::Camera>() : nullptr;
@@ -154,6 +178,11 @@ struct RaceScreen {
         auto& ground = s.CreateRoot("Ground");
         ground.transform().localPosition = {0, -0.5f, 0};
         ground.AddComponent<hw::BoxCollider>().size = {4000, 1, 4000};
+
+        auto& adsObject = s.CreateRoot("AdsLoader");
+        adsObject.AddComponent<highwire::AdsLoader>().Analyticals =
+            &adsObject.AddComponent<highwire::UAnalytical>();
+        adsObject.AddComponent<highwire::OnRewardedComplete>();
 
         auto& setup = s.CreateRoot("LevelHandler");
         auto& handler = setup.AddComponent<highwire::_LevelHandler>();
