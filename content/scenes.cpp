@@ -8,6 +8,7 @@ void RegisterScenes(hw::Engine& engine) {
     engine.RegisterScene("Splash", BuildSplashScene);
     engine.RegisterScene("MainMenu", BuildMainMenuScene);
     engine.RegisterScene("GamePlay", BuildGamePlayScene);
+    engine.RegisterScene("Tutorial", BuildTutorialScene);
 }
 
 }  // namespace highwire

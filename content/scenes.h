@@ -16,6 +16,7 @@ void RegisterScenes(hw::Engine& engine);
 void BuildSplashScene(hw::Scene& scene);
 void BuildMainMenuScene(hw::Scene& scene);
 void BuildGamePlayScene(hw::Scene& scene);
+void BuildTutorialScene(hw::Scene& scene);
 
 /// The loading panel with its bar, tip and load button, and the scene's LoadingManager.
 LoadingManager& BuildLoadingScreen(hw::GameObject& canvas);
