@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/pref_store.h"
@@ -24,7 +25,7 @@ int RunHeadlessDemo(hw::Engine& engine, double maxSeconds) {
     Say(engine, "scene \"" + scene + "\"");
     int coins = prefs ? prefs->GetInt(keys::Coins) : 0;
     bool raceRequested = false;
-    int countDownShown = -1;
+    std::vector<bool> countDownWasShown;
     hw::GameObject* lastCheckpoint = nullptr;
     int checkpoints = 0;
     bool finished = false, failed = false;
@@ -44,12 +45,13 @@ int RunHeadlessDemo(hw::Engine& engine, double maxSeconds) {
             raceRequested = true;
         }
         if (auto* ui = _UIManager::instance()) {
-            for (int i = 0; i < static_cast<int>(ui->CountDown.size()); ++i) {
-                auto* shown = ui->CountDown[i].get();
-                if (shown && shown->activeInHierarchy() && countDownShown != i) {
-                    countDownShown = i;
+            countDownWasShown.resize(ui->CountDown.size(), false);
+            for (size_t i = 0; i < ui->CountDown.size(); ++i) {
+                auto* image = ui->CountDown[i].get();
+                const bool shown = image && image->activeInHierarchy();
+                if (shown && !countDownWasShown[i])
                     Say(engine, i == 0 ? "count-down: GO" : "count-down: " + std::to_string(i));
-                }
+                countDownWasShown[i] = shown;
             }
             if (!finished && ui->MissionClearDialog && ui->MissionClearDialog->activeInHierarchy()) {
                 finished = true;
