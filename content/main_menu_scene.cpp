@@ -253,9 +253,12 @@ void BuildMainMenuScene(hw::Scene& scene) {
     auto& managerObject = scene.CreateRoot("Menu_Manager");
     auto& click = managerObject.AddComponent<hw::AudioSource>();
     click.clip = "click";
-    click.volume = prefs ? prefs->GetFloat(keys::SoundFX) : 1.0f;
+    // Before the first run's initialisation the volumes read as absent; it sets them to full.
+    const bool initialised = prefs && prefs->GetInt(keys::Onetime) != 0;
+    click.volume = initialised ? prefs->GetFloat(keys::SoundFX) : 1.0f;
     auto& music = scene.CreateRoot("BGMusic").AddComponent<hw::AudioSource>();
     music.clip = "music";
+    music.volume = initialised ? prefs->GetFloat(keys::Volume) : 1.0f;
     music.loop = true;
     music.playOnAwake = true;
     auto& manager = managerObject.AddComponent<Menu_Manager>();

@@ -56,6 +56,9 @@ TEST_F(MenuStart, FirstRunOpensOnlyLevelOneAndHighlightsItOnTheFirstPage) {
     EXPECT_TRUE(ShownSelf(m.SelectBtn));
     EXPECT_FALSE(ShownSelf(m.Buybtn));
     EXPECT_FALSE(m.StoreLeftbtn->interactable);
+    // Clicks and music are at full volume from the first start.
+    EXPECT_FLOAT_EQ(m.clicksoundaudio->volume, 1.0f);
+    EXPECT_FLOAT_EQ(Obj("BGMusic").GetComponent<hw::AudioSource>()->volume, 1.0f);
 }
 
 TEST_F(MenuStart, ASecondStartKeepsWhatThePlayerChose) {
