@@ -15,6 +15,7 @@
 #include "engine/window/window_loop.h"
 #include "engine/render/render_commands.h"
 #include "engine/render/render_system.h"
+#include "race/autopilot.h"
 
 namespace {
 
@@ -65,6 +66,8 @@ int main(int argc, char** argv) {
     }
 
     hw::RegisterRenderCommands(*engine.GetService<hw::Automation>(), engine);
+
+    if (cl->autopilot) highwire::AutopilotSwitch::Of(engine).SetOn(true);
 
     const std::string first = cl->scene.empty() ? "Splash" : cl->scene;
     if (!engine.HasScene(first)) {

@@ -17,6 +17,7 @@
 #include "engine/settings.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "race/race_commands.h"
 
 namespace highwire {
 
@@ -57,6 +58,7 @@ bool SetUpGame(hw::Engine& engine, const GameOptions& options, std::string* erro
     auto automation = std::make_shared<hw::Automation>();
     hw::RegisterEngineCommands(*automation, engine);
     RegisterAdCommands(*automation, engine);
+    RegisterRaceCommands(*automation, engine);
     engine.SetService(automation);
 
     // Headless runs keep every sound's state and timing without a device; the window opens one.

@@ -21,13 +21,13 @@ int StepsFor(const LevelPiece& piece) {
         case PieceType::Platform:
             return 1;
         case PieceType::Curve:
-            return std::max(
-                6, static_cast<int>(std::ceil(std::max(std::abs(piece.angle) / 3.0f, piece.length / 3.0f))));
+            // Fine steps: each crease between two flat facets is a bump the suspension feels.
+            return std::max(6, static_cast<int>(std::ceil(std::max(std::abs(piece.angle), piece.length))));
         case PieceType::Ramp:
         case PieceType::Landing:
             return std::max(6, static_cast<int>(std::ceil(piece.length / 1.0f)));
         case PieceType::Straight:
-            if (piece.rise != 0.0f) return std::max(6, static_cast<int>(std::ceil(piece.length / 1.5f)));
+            if (piece.rise != 0.0f) return std::max(6, static_cast<int>(std::ceil(piece.length / 1.0f)));
             [[fallthrough]];
         default:
             return std::max(1, static_cast<int>(std::ceil(piece.length / 4.0f)));
@@ -68,13 +68,13 @@ TrackFrame TrackFrame::Level() const {
 float ProfileHeight(const LevelPiece& piece, float u) {
     u = std::clamp(u, 0.0f, 1.0f);
     switch (piece.type) {
+        // A landing steepens like a falling car's path over its first half, then eases out flat.
         case PieceType::Straight:
+        case PieceType::Curve:
+        case PieceType::Landing:
             return piece.rise * u * u * (3.0f - 2.0f * u);
         case PieceType::Ramp:
             return piece.rise * u * u;
-        case PieceType::Landing:
-            return piece.rise * (2.0f * u - u * u);
-        case PieceType::Curve:
         case PieceType::Gap:
             return piece.rise * u;
         default:
@@ -87,13 +87,11 @@ float ProfileSlope(const LevelPiece& piece, float u) {
     const float l = std::max(piece.length, 1e-3f);
     switch (piece.type) {
         case PieceType::Straight:
+        case PieceType::Curve:
+        case PieceType::Landing:
             return piece.rise * 6.0f * u * (1.0f - u) / l;
         case PieceType::Ramp:
             return piece.rise * 2.0f * u / l;
-        case PieceType::Landing:
-            return piece.rise * (2.0f - 2.0f * u) / l;
-        case PieceType::Curve:
-            return piece.rise / l;
         default:
             return 0.0f;
     }

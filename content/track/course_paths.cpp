@@ -7,10 +7,12 @@ namespace highwire {
 
 namespace {
 
-// Hints leave a little above the bare minimum, so a car a touch slow on the lip still lands.
-constexpr float JumpSpeedMargin = 1.12f;
 // Landing with the rear axle on the deck: half a wheelbase and a little more past the edge.
 constexpr float LandingMargin = 3.0f;
+// A car leaves a lip flatter than the lip itself: its rear wheels are still climbing as the front
+// ones fly.
+constexpr float LaunchShare = 0.65f;
+constexpr float JumpAim = 0.18f;  // share of the landing where a jump should come down
 
 float PieceWidth(const LevelData& level, size_t piece) {
     return level.pieces[piece].width > 0 ? level.pieces[piece].width : level.width;
@@ -50,6 +52,36 @@ float JumpSpeed(float slope, float length, float rise) {
     return hi;
 }
 
+float JumpImpact(const CourseLayout& course, const LevelData& level, size_t gap, float speed) {
+    if (gap == 0 || gap + 1 >= level.pieces.size()) return 0.0f;
+    const LevelPiece& lipPiece = level.pieces[gap - 1];
+    const TrackFrame& lip = course.pieces[gap - 1].end;
+    const float angle = std::atan(ProfileSlope(lipPiece, 1.0f) * LaunchShare);
+    const float vx = speed * std::cos(angle), vy = speed * std::sin(angle);
+    const float length = level.pieces[gap].length;
+    const LevelPiece& after = level.pieces[gap + 1];
+    const float reach = after.length + 30.0f;
+    for (float x = length; x < length + reach; x += 0.1f) {
+        const float t = x / vx;
+        const float y = lip.position.y + vy * t - 0.5f * Gravity * t * t;
+        const float deck = course.FrameAt(gap + 1, x - length).position.y;
+        if (y <= deck) return x - length;
+    }
+    return reach;
+}
+
+float JumpDesignSpeed(const CourseLayout& course, const LevelData& level, size_t gap) {
+    if (gap == 0 || gap + 1 >= level.pieces.size()) return 0.0f;
+    const float aim = std::max(LandingMargin + 3.0f, level.pieces[gap + 1].length * JumpAim);
+    float lo = 4.0f, hi = 45.0f;
+    if (JumpImpact(course, level, gap, hi) < aim) return 0.0f;
+    for (int i = 0; i < 30; ++i) {
+        const float mid = (lo + hi) * 0.5f;
+        (JumpImpact(course, level, gap, mid) >= aim ? hi : lo) = mid;
+    }
+    return hi;
+}
+
 std::vector<SpeedZone> JumpZones(const CourseLayout& course, const LevelData& level) {
     std::vector<SpeedZone> zones;
     for (size_t i = 0; i < level.pieces.size(); ++i) {
@@ -59,8 +91,7 @@ std::vector<SpeedZone> JumpZones(const CourseLayout& course, const LevelData& le
         if (piece.type != PieceType::Gap || i == 0) continue;
         const LevelPiece& lip = level.pieces[i - 1];
         const PieceSpan& lipSpan = course.pieces[i - 1];
-        const float slope = ProfileSlope(lip, 1.0f);
-        const float v = JumpSpeed(slope, piece.length, piece.rise) * JumpSpeedMargin;
+        const float v = JumpDesignSpeed(course, level, i);
         if (v <= 0.0f) continue;
         if (lip.type == PieceType::Ramp) {
             // Up the ramp the car slows with the climb: hint the speed that still makes the lip speed.

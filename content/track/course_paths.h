@@ -23,6 +23,13 @@ float JumpSpeed(float slope, float length, float rise);
 /// How far a car leaving the lip at `speed` flies before it is back at the far side's height.
 float FlightDistance(float slope, float speed, float rise);
 
+/// The take-off speed at which a car leaving the lip before gap piece `gap` comes down on the deck
+/// beyond it a third of the way down its landing, where the landing falls away most like its flight.
+/// 0 when no speed up to 45 m/s does.
+float JumpDesignSpeed(const CourseLayout& course, const LevelData& level, size_t gap);
+/// Where (metres past the gap) a car leaving that lip at `speed` first meets the deck again; 0: short.
+float JumpImpact(const CourseLayout& course, const LevelData& level, size_t gap, float speed);
+
 /// Speed zones of the course's jumps (ramps and drop-offs before gaps and platforms) and of any piece
 /// with a "speed" of its own.
 std::vector<SpeedZone> JumpZones(const CourseLayout& course, const LevelData& level);

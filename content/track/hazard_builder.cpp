@@ -5,9 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "content/track/barrier_switch.h"
 #include "content/track/course_parts.h"
-#include "content/track/hazard_gate.h"
 #include "content/track/prop_meshes.h"
 #include "engine/game_object.h"
 #include "engine/physics/collider.h"
@@ -15,14 +13,13 @@
 #include "engine/render/mesh_renderer.h"
 #include "platform/tween/ease.h"
 #include "platform/tween/tween_animation.h"
+#include "track/barrier_switch.h"
+#include "track/hazard_gate.h"
 #include "track/hurdle_hydrolic.h"
 #include "track/plateform_attach.h"
 #include "track/stopper.h"
-#if __has_include("ui/animation_delay.h")
 #include "track/vibrate_hammer.h"
 #include "ui/animation_delay.h"
-#define HIGHWIRE_HAVE_DELAYS 1
-#endif
 
 namespace highwire {
 
@@ -81,7 +78,7 @@ void Kinematic(hw::GameObject& object) {
     body.useGravity = false;
 }
 
-[[maybe_unused]] hw::GameObject& Lamp(hw::GameObject& parent, glm::vec3 at) {
+hw::GameObject& Lamp(hw::GameObject& parent, glm::vec3 at) {
     hw::GameObject& lamp = MakeChild(parent, "SignalLight");
     lamp.transform().localPosition = at;
     Draw(lamp, LampMesh(), hw::MakeMaterial(glm::vec4(1.0f, 0.0f, 0.0f, 1.0f), "Signal"), false);
@@ -116,13 +113,11 @@ void BuildPress(hw::GameObject& hazards, const HazardKit& kit, size_t piece, con
                   {TweenAnimationStep::Kind::Move, glm::vec3(0.0f, top, 0.0f), upTime, Ease::InOutSine}};
     auto& gate = press.AddComponent<HazardGate>();
     anim.AddStepListener(hydrolic, &HurdleHydrolic::com);
-#ifdef HIGHWIRE_HAVE_DELAYS
     auto& delay = head.AddComponent<AnimationDelay1>();
     delay.Delay = item.delay;
     delay.mat = Lamp(gantry, glm::vec3(-w * 0.5f - 0.8f, 10.6f, 0.0f)).GetComponent<hw::MeshRenderer>();
     anim.AddStepListener(delay, &AnimationDelay1::com);
     gate.pauseDelay = item.delay;
-#endif
 
     const float bottomTop = top - size.y * 0.5f, bottomDown = down - size.y * 0.5f;
     gate.steps = {StepDanger(downTime, Ease::InQuad,
@@ -167,7 +162,6 @@ void BuildHammer(hw::GameObject& hazards, const HazardKit& kit, size_t piece, co
     auto& gate = hammer.AddComponent<HazardGate>();
     hw::GameObject& zone = MakeChild(hammer, "HammerZone");
     AddTrigger(zone, glm::vec3(w + 4.0f, 8.0f, 10.0f), glm::vec3(0.0f, 4.0f, 0.0f));
-#ifdef HIGHWIRE_HAVE_DELAYS
     auto& vibrate = zone.AddComponent<VibrateHammer>();
     auto& delay = pivot.AddComponent<AnimationDelay2>();
     delay.Delay = item.delay;
@@ -175,7 +169,6 @@ void BuildHammer(hw::GameObject& hazards, const HazardKit& kit, size_t piece, co
     delay.mat = Lamp(gantry, glm::vec3(-w * 0.5f - 0.8f, 11.6f, 0.0f)).GetComponent<hw::MeshRenderer>();
     anim.AddStepListener(delay, &AnimationDelay2::com);
     gate.pauseDelay = item.delay;
-#endif
 
     // In the way while the head hangs low over the deck.
     auto inWay = [=](float degrees) {
@@ -256,12 +249,10 @@ void BuildPlatform(hw::GameObject& hazards, const HazardKit& kit, size_t piece) 
     anim.steps = {{TweenAnimationStep::Kind::Move, rest + travel, half, Ease::InOutSine},
                   {TweenAnimationStep::Kind::Move, rest, half, Ease::InOutSine}};
     auto& gate = deck.AddComponent<HazardGate>();
-#ifdef HIGHWIRE_HAVE_DELAYS
     auto& delay = deck.AddComponent<AnimationDelay>();
     delay.Delay = data.delay;
     anim.AddStepListener(delay, &AnimationDelay::com);
     gate.pauseDelay = data.delay;
-#endif
 
     // Out of line by more than a few tens of centimetres, the deck is no way across.
     const float away = glm::length(data.travel);

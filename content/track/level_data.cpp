@@ -226,7 +226,7 @@ void ReadPiece(const json& j, const std::string& where, float width, LevelPiece&
             break;
         case PieceType::Landing:
             piece.length = p.Number("length", true, 10.0f, 4.0f, 200.0f);
-            piece.rise = p.Number("rise", true, -1.0f, -piece.length * 0.35f, -0.2f);
+            piece.rise = p.Number("rise", true, -1.0f, -piece.length * 0.3f, -0.2f);
             p.OnlyKeys({"type", "length", "rise", "width", "speed", "items"});
             break;
         case PieceType::Gap:
@@ -243,7 +243,7 @@ void ReadPiece(const json& j, const std::string& where, float width, LevelPiece&
                 p.Fail("\"radius\" " + Number(piece.radius) + " is too tight for a deck " + Number(w) +
                        " wide (at least " + Number(w * 0.75f) + ")");
             piece.length = std::abs(piece.angle) * 3.14159265f / 180.0f * piece.radius;
-            if (std::abs(piece.rise) > piece.length * 0.4f)
+            if (std::abs(piece.rise) > piece.length * 0.3f)
                 p.Fail("\"rise\" " + Number(piece.rise) + " is too steep for an arc " + Number(piece.length) +
                        " long");
             p.OnlyKeys({"type", "angle", "radius", "bank", "rise", "width", "speed", "items"});

@@ -18,9 +18,9 @@ enum class PieceType {
     Start,     // the grid: player in the middle, opponents beside
     Straight,  // flat or sloped (rise), smoothed at both ends
     Ramp,      // a kicker: flat at its foot, steepest at its lip
-    Landing,   // steepest at its top, flat at its foot (rise below 0)
+    Landing,   // falls away like a flying car's path, then eases out flat (rise below 0)
     Gap,       // open air to jump; rise is the landing's height against the lip
-    Curve,     // an arc; bank tilts the deck into the turn
+    Curve,     // an arc, rising smoothly by rise; bank tilts the deck into the turn
     Platform,  // a gap bridged by a moving deck that waits aligned for `delay`
     Finish,    // the finish line at its start, then the run-out
 };

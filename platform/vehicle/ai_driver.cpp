@@ -81,10 +81,12 @@ float AiDriver::SpeedLimitAhead(const WaypointPath& path, float from, float spee
         const std::size_t next = (i + 1) % path.count();
         const float end = next == 0 ? length : path.DistanceAtPoint(next);
         const float x = AheadOf(start, from, length, path.closed);
-        const bool inside = AheadOf(from, start, length, path.closed) <= end - start;
+        // On an open path a point behind the car comes out negative: it neither holds nor lies ahead.
+        const float past = AheadOf(from, start, length, path.closed);
+        const bool inside = past >= 0.0f && past <= end - start;
         if (inside)
             limit = std::min(limit, w.speedHint);
-        else if (x <= range)
+        else if (x >= 0.0f && x <= range)
             limit = std::min(limit, std::sqrt(w.speedHint * w.speedHint + 2.0f * brakeDeceleration * x));
     }
     return limit;
@@ -97,7 +99,7 @@ bool AiDriver::JumpAhead(const WaypointPath& path, float from, float range, floa
         const Waypoint& w = path.points[i];
         if (!w.jump) continue;
         const float x = AheadOf(path.DistanceAtPoint(i), from, length, path.closed);
-        if (x <= range) {
+        if (x >= 0.0f && x <= range) {
             found = true;
             if (w.speedHint > 0) hint = std::min(hint, w.speedHint);
         }

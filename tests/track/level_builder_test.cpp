@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "content/track/hazard_gate.h"
 #include "content/track/level_builder.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -12,6 +11,7 @@
 #include "engine/physics/physics_world.h"
 #include "platform/vehicle/waypoint_path.h"
 #include "race/spawner_helper.h"
+#include "track/hazard_gate.h"
 
 namespace highwire {
 namespace {

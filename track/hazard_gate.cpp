@@ -1,4 +1,4 @@
-#include "content/track/hazard_gate.h"
+#include "track/hazard_gate.h"
 
 #include <algorithm>
 

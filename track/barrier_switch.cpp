@@ -1,9 +1,9 @@
-#include "content/track/barrier_switch.h"
+#include "track/barrier_switch.h"
 
-#include "content/track/hazard_gate.h"
 #include "engine/game_object.h"
 #include "engine/inspector.h"
 #include "engine/physics/collider.h"
+#include "track/hazard_gate.h"
 #include "track/stopper.h"
 
 namespace highwire {

@@ -1,0 +1,93 @@
+#pragma once
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/handle.h"
+
+namespace hw {
+class Engine;
+class GameObject;
+}  // namespace hw
+
+namespace highwire {
+
+class AiDriver;
+class ControlButton;
+class HazardGate;
+class VehicleController;
+class WaypointPath;
+
+// A driver bot for the player's car. It drives with AiDriver's path following along the course's
+// centre line ("PlayerWayPoint"), holds back for hazards that will be in the way when it gets there,
+// keeps its distance to a car standing ahead, and answers the guided prompts of the first race as a
+// player would: it presses the gas and nitro controls and drags the drag area when they are asked for.
+// While it drives, the player's own input is switched off.
+class Autopilot : public hw::Component {
+  public:
+    /// The path to follow; empty: the object tagged "PlayerWayPoint".
+    hw::Handle<WaypointPath> Path;
+    float brakeDeceleration = 7.0f;  // m/s² it plans its stops with
+    float startAcceleration = 6.0f;  // m/s² it expects from a standing start
+    bool answerPrompts = true;
+
+    /// Distance along the path of the car's centre (valid after the first physics step).
+    float distance() const { return distance_; }
+    /// True while it holds the car back for a hazard ahead.
+    bool waiting() const { return waiting_; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void FixedUpdate() override;
+    void Update() override;
+    void Inspect(hw::Inspector& in) const override;
+
+  private:
+    void Locate();
+    void HoldForHazards();
+    void KeepDistance();
+    void AnswerPrompts();
+    void Tap(const hw::Handle<ControlButton>& button, float holdSeconds);
+
+    hw::Handle<VehicleController> car_;
+    hw::Handle<AiDriver> driver_;
+    std::vector<hw::Handle<HazardGate>> gates_;
+    float gatesAge_ = 1e9f;
+    size_t segment_ = 0;
+    bool located_ = false;
+    float distance_ = 0.0f;
+    bool waiting_ = false;
+    hw::Handle<ControlButton> held_;
+    float holdLeft_ = 0.0f;
+    bool gasAnswered_ = false;
+    bool nosAnswered_ = false;
+    float dragTime_ = 0.0f;
+};
+
+// Whether the autopilot drives the player's car: a service that puts an Autopilot on the current
+// player car (the object tagged "Player", also after every respawn) while it is on.
+class AutopilotSwitch {
+  public:
+    explicit AutopilotSwitch(hw::Engine& engine);
+    ~AutopilotSwitch();
+    AutopilotSwitch(const AutopilotSwitch&) = delete;
+    AutopilotSwitch& operator=(const AutopilotSwitch&) = delete;
+
+    /// The engine's switch, created on first use.
+    static AutopilotSwitch& Of(hw::Engine& engine);
+
+    void SetOn(bool on);
+    bool on() const { return on_; }
+    /// The car it drives now, or nullptr.
+    hw::GameObject* car() const;
+    /// Puts the autopilot on the current player car, or takes it off (run every frame).
+    void Apply();
+
+  private:
+    hw::Engine& engine_;
+    int system_ = 0;
+    bool on_ = false;
+    hw::Handle<Autopilot> pilot_;
+};
+
+}  // namespace highwire

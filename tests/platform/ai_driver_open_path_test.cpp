@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "platform/vehicle/ai_driver.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/waypoint_path.h"
+
+namespace highwire {
+namespace {
+
+// A long flat road along +z and an open path down its middle.
+struct OpenRoad {
+    hw::Engine engine;
+    WaypointPath* path = nullptr;
+    AiDriver* driver = nullptr;
+    VehicleController* car = nullptr;
+
+    explicit OpenRoad(float startZ) {
+        hw::PhysicsWorld::Of(engine);
+        // In pieces: wheel rays miss very large boxes.
+        for (int i = 0; i < 12; ++i) {
+            auto& piece = engine.CreateObject("Road");
+            auto& box = piece.AddComponent<hw::BoxCollider>();
+            box.size = {20, 1, 50};
+            box.center = {0, -0.5f, -10.0f + 50.0f * i + 25.0f};
+        }
+        auto& p = engine.CreateObject("Path").AddComponent<WaypointPath>();
+        p.closed = false;
+        for (int i = 0; i <= 50; ++i) p.points.push_back({glm::vec3(0, 0.3f, i * 10.0f), 0.0f, false});
+        path = &p;
+        auto& o = engine.CreateObject("Car");
+        o.transform().localPosition = {0, 0.6f, startZ};
+        car = &o.AddComponent<VehicleController>();
+        driver = &o.AddComponent<AiDriver>();
+        driver->Path = path;
+    }
+};
+
+TEST(AiDriverOpenPath, AHintBehindTheCarNoLongerHoldsItBack) {
+    OpenRoad road(100.0f);
+    // The first stretch, well behind the car, is slow.
+    for (int i = 0; i < 5; ++i) road.path->points[i].speedHint = 4.0f;
+    road.engine.Frames(60 * 4);
+    EXPECT_GT(road.car->ForwardSpeed(), 15.0f);
+}
+
+TEST(AiDriverOpenPath, AHintAheadStillSlowsTheCarBeforeItGetsThere) {
+    OpenRoad road(0.0f);
+    for (int i = 30; i < 35; ++i) road.path->points[i].speedHint = 6.0f;
+    float atHint = 1e9f;
+    for (int f = 0; f < 60 * 25; ++f) {
+        road.engine.Frame();
+        const float z = road.car->transform().position().z;
+        if (z > 305.0f && z < 340.0f) atHint = std::min(atHint, road.car->ForwardSpeed());
+    }
+    EXPECT_LT(atHint, 8.0f);
+}
+
+TEST(AiDriverOpenPath, AJumpBehindTheCarDoesNotKeepItAtTheJumpSpeed) {
+    OpenRoad road(120.0f);
+    road.path->points[2].jump = true;
+    road.path->points[2].speedHint = 30.0f;
+    road.path->points[40].speedHint = 8.0f;  // a slow stretch ahead that the driver must brake for
+    float before = 1e9f;
+    for (int f = 0; f < 60 * 25; ++f) {
+        road.engine.Frame();
+        const float z = road.car->transform().position().z;
+        if (z > 398.0f && z < 408.0f) before = std::min(before, road.car->ForwardSpeed());
+    }
+    EXPECT_LT(before, 10.0f);
+}
+
+}  // namespace
+}  // namespace highwire
