@@ -24,7 +24,8 @@ float Spacing(PieceType type) {
         case PieceType::Landing:
             return 2.0f;
         case PieceType::Curve:
-            return 3.0f;
+            // Dense: drivers judge a curve by how the path turns over a few metres.
+            return 1.0f;
         default:
             return 5.0f;
     }

@@ -1,5 +1,6 @@
 #include "content/track/track_mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -16,6 +17,17 @@ void QuadFacing(hw::MeshBuilder& b, glm::vec3 p0, glm::vec3 p1, glm::vec3 p2, gl
         b.Quad(p0, p3, p2, p1, color);
     else
         b.Quad(p0, p1, p2, p3, color);
+}
+
+// The driving surface between two samples, in strips under a metre wide: a wide, short quad whose
+// ends are banked differently folds along its diagonal into a ridge that wheels feel.
+void DeckStrips(hw::MeshBuilder& b, const TrackFrame& a, const TrackFrame& c, float from, float to,
+                glm::vec4 color, glm::vec3 up) {
+    const int strips = std::max(1, static_cast<int>(std::ceil((to - from) / 0.8f)));
+    for (int k = 0; k < strips; ++k) {
+        const float x0 = from + (to - from) * k / strips, x1 = from + (to - from) * (k + 1) / strips;
+        QuadFacing(b, a.Point(x0), c.Point(x0), c.Point(x1), a.Point(x1), color, up);
+    }
 }
 
 float PieceWidth(const LevelData& level, size_t piece) {
@@ -75,8 +87,7 @@ hw::MeshPtr DeckMesh(const CourseLayout& course, const LevelData& level, size_t 
             static_cast<int>(std::floor(mid / 3.0f)) % 2 == 0 ? palette.kerbA : palette.kerbB;
         const glm::vec3 up = glm::normalize(a.up + c.up);
         // Deck between the kerbs, then the kerbs.
-        QuadFacing(b, a.Point(-half + KerbWidth), c.Point(-half + KerbWidth), c.Point(half - KerbWidth),
-                   a.Point(half - KerbWidth), deck, up);
+        DeckStrips(b, a, c, -half + KerbWidth, half - KerbWidth, deck, up);
         QuadFacing(b, a.Point(-half, lift), c.Point(-half, lift), c.Point(-half + KerbWidth, lift),
                    a.Point(-half + KerbWidth, lift), kerb, up);
         QuadFacing(b, a.Point(half - KerbWidth, lift), c.Point(half - KerbWidth, lift), c.Point(half, lift),
@@ -159,7 +170,7 @@ hw::MeshPtr DeckCollisionMesh(const CourseLayout& course, const LevelData& level
         TrackFrame c = course.samples[i + 1];
         if (i == span.first && !OpenBefore(level, piece)) a.position -= a.forward * Overlap;
         if (i + 1 == span.last && !OpenAfter(level, piece)) c.position += c.forward * Overlap;
-        QuadFacing(b, a.Point(-half), c.Point(-half), c.Point(half), a.Point(half), white, a.up + c.up);
+        DeckStrips(b, a, c, -half, half, white, a.up + c.up);
         QuadFacing(b, a.Point(-half), c.Point(-half), c.Point(-half, -DeckThickness),
                    a.Point(-half, -DeckThickness), white, -a.right);
         QuadFacing(b, a.Point(half), c.Point(half), c.Point(half, -DeckThickness),

@@ -190,7 +190,10 @@ void AiDriver::FixedUpdate() {
 
     // Stuck against something: back up turning the nose to one side, then pass on that side of the
     // path for a while. Each retry tries the other side, a little wider.
-    if (reverseTime_ > 0.0f) {
+    // A car held still by the race (immovable while it waits for a hazard) is not stuck.
+    if (rb->isKinematic) {
+        stuckTime_ = 0.0f;
+    } else if (reverseTime_ > 0.0f) {
         reverseTime_ -= dt;
         in = VehicleInput{};
         in.brake = 1.0f;

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "content/track/course_layout.h"
 #include "content/track/level_builder.h"
+#include "content/track/track_mesh.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/physics/collider.h"
@@ -175,6 +177,31 @@ TEST_P(EveryLevel, CarriesEveryTaggedPartTheRaceNeeds) {
     float first = 1e9f;
     for (auto* u : unlocks) first = std::min(first, level.Along(*u));
     EXPECT_LT(first, 40.0f);
+}
+
+// Wheels feel every fold of the deck: the two triangles of each facet of the driving surface lie
+// almost flat to each other, also where a curve banks in and out.
+TEST_P(EveryLevel, TheDrivingSurfaceHasNoFolds) {
+    BuiltLevel level(GetParam());
+    const LevelData& data = level.root->GetComponent<LevelBuilder>()->level();
+    const CourseLayout course = LayOutCourse(data);
+    for (size_t p = 0; p < data.pieces.size(); ++p) {
+        if (!IsSurface(data.pieces[p].type)) continue;
+        const hw::MeshPtr mesh = DeckCollisionMesh(course, data, p);
+        float worst = 0.0f;
+        auto normal = [&](size_t t) {
+            const glm::vec3 a = mesh->positions[mesh->indices[t]], b = mesh->positions[mesh->indices[t + 1]],
+                            c = mesh->positions[mesh->indices[t + 2]];
+            return glm::normalize(glm::cross(b - a, c - a));
+        };
+        // Quads are two consecutive triangles.
+        for (size_t t = 0; t + 5 < mesh->indices.size(); t += 6) {
+            const glm::vec3 n0 = normal(t), n1 = normal(t + 3);
+            if (n0.y < 0.7f) continue;  // sides and ends
+            worst = std::max(worst, glm::degrees(std::acos(std::clamp(glm::dot(n0, n1), -1.0f, 1.0f))));
+        }
+        EXPECT_LT(worst, 1.5f) << "piece " << p << " (" << PieceTypeName(data.pieces[p].type) << ")";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(1, 13));
