@@ -8,6 +8,7 @@
 #include "engine/animator.h"
 #include "engine/camera.h"
 #include "engine/inspector.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/canvas_group.h"
@@ -311,11 +312,58 @@ TEST_F(GamePlayScene, AFinishInTheSoloModeShowsOnlyTheWinnersPlace) {
     EXPECT_TRUE(end->GetChild(2)->GetComponent<highwire::CarPositions>()->Cars[7]->activeSelf());
     for (int i : {7, 8, 9, 11, 12}) EXPECT_FALSE(end->GetChild(i)->activeSelf()) << "child " << i;
     for (int i : {6, 10}) EXPECT_TRUE(end->GetChild(i)->activeSelf()) << "child " << i;
+    // Every spectator spot shows the one figure of the race's draw that its index names.
+    std::vector<highwire::ChrRamdom*> spots;
+    end->GetChild(10)->GetComponentsInChildren(spots, true);
+    const int drawn[3] = {setup().Chr1index, setup().Chr2index, setup().Chr3index};
+    for (auto* spot : spots) {
+        for (int f = 0; f < 9; ++f)
+            EXPECT_EQ(spot->Char[f]->activeSelf(), f == drawn[spot->Charindex])
+                << spot->gameObject().Path() << " " << f;
+    }
     for (int place : {3, 4})
         for (auto& model : end->GetChild(place)->GetComponent<highwire::CarPositions>()->Cars)
             EXPECT_FALSE(model->activeSelf());
     Seconds(4.0);
     EXPECT_FALSE(end->GetChild(0)->activeSelf()) << "no weights in the solo mode";
+}
+
+TEST_F(GamePlayScene, ACrashIntoAHazardThrowsTheWreckApartInSlowMotionAndBringsANewCar) {
+    Start(0, 2, 5);
+    Seconds(10);
+    auto* car = setup().SpawnCar.get();
+    ASSERT_NE(car, nullptr);
+    // A hazard right in front of the car, which runs into it.
+    auto& hazard = engine.CreateObject("Hazard");
+    hazard.tag = "Hurdles";
+    hazard.transform().SetPosition(car->transform().position() + car->transform().forward() * 6.0f +
+                                   glm::vec3(0, 1, 0));
+    hazard.transform().SetRotation(car->transform().rotation());
+    hazard.AddComponent<hw::BoxCollider>().size = {8, 3, 1};
+    car->GetComponent<hw::Rigidbody>()->SetVelocity(car->transform().forward() * 15.0f);
+    for (int i = 0; i < 60 && !car->destroyed(); ++i) engine.Frame();
+    engine.Frame();
+    EXPECT_EQ(engine.time.timeScale, 0.2f) << "slow motion";
+    auto* wreck = engine.FindWithTag("PlayerDestroyCar");
+    ASSERT_NE(wreck, nullptr);
+    EXPECT_EQ(wreck->parent(), nullptr) << "freed from the car";
+    Seconds(1.4);  // 0.28 s of slow motion
+    float spread = 0;
+    for (auto& piece : wreck->children())
+        if (piece->GetComponent<hw::Rigidbody>())
+            spread =
+                std::max(spread, glm::distance(piece->transform().position(), wreck->transform().position()));
+    EXPECT_GT(spread, 1.0f) << "the pieces fly apart";
+    Seconds(3.5);
+    auto* fresh = engine.FindWithTag("Player");
+    ASSERT_NE(fresh, nullptr) << "the free respawn";
+    EXPECT_NE(fresh, car);
+    EXPECT_LT(
+        glm::distance(fresh->transform().position(), setup().PlayerLastCheckpoint->transform().position()),
+        1.0f)
+        << "at the preset respawn point near the start";
+    EXPECT_EQ(engine.FindWithTag("PlayerDestroyCar"), nullptr) << "the wreck is gone";
+    EXPECT_EQ(engine.time.timeScale, 1.0f);
 }
 
 }  // namespace
