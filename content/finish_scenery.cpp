@@ -19,6 +19,7 @@
 #include "race/car_positions.h"
 #include "track/camera_rotate.h"
 #include "track/chr_ramdom.h"
+#include "track/object_rotation.h"
 #include "track/super_hero.h"
 
 namespace highwire {
@@ -31,6 +32,10 @@ constexpr float StageLength = 80.0f;
 constexpr float StageWidth = 44.0f;
 const glm::vec3 PlaceOffset[3] = {{0.0f, 1.3f, 0.0f}, {-4.4f, 0.9f, 0.6f}, {4.4f, 0.55f, 0.6f}};
 const glm::vec3 FinishCarAt[2] = {{-10.5f, 0.0f, 45.0f}, {10.5f, 0.0f, 45.0f}};
+
+glm::vec4 Shade(glm::vec4 c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
 
 glm::quat Yaw(float degrees) {
     return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
@@ -172,6 +177,17 @@ void BuildPodium(hw::GameObject& end) {
     b.Box({0, 5.6f, 3.78f}, {14.0f, 1.4f, 0.05f}, gold);
     Draw(podium, b.Build("Podium"), Plain("Podium"), true);
     Child(podium, "Pivot", {0, 1.3f, 0});
+    // A big trophy turning over the banner.
+    auto& trophy = Child(podium, "Trophy", {0, 8.2f, 3.6f});
+    hw::MeshBuilder t;
+    t.Box({0, 0.15f, 0}, {1.2f, 0.3f, 1.2f}, Shade(gold, 0.7f));
+    t.Cone({0, 0.3f, 0}, 0.25f, 0.12f, 0.9f, 8, gold);
+    t.Cone({0, 1.2f, 0}, 0.35f, 0.9f, 1.1f, 10, gold);
+    for (float side : {-1.0f, 1.0f}) t.Box({side * 0.95f, 1.75f, 0}, {0.15f, 0.6f, 0.15f}, gold);
+    Draw(trophy, t.Build("Trophy"), Plain("Trophy"), false);
+    auto& spin = trophy.AddComponent<ObjectRotation>();
+    spin.speed = 60;
+    spin.y = true;
 }
 
 void BuildCamera(hw::GameObject& end, hw::GameObject& pivot) {
