@@ -8,18 +8,14 @@
 #include "ads/ads_loader.h"
 #include "engine/audio_source.h"
 #include "engine/camera.h"
-#include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/inspector.h"
 #include "engine/log.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/pref_store.h"
 #include "engine/render/light.h"
-#include "engine/settings.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
-#include "menu/loading_manager.h"
 #include "menu/saved_state.h"
 #include "platform/vehicle/control_layout.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -32,8 +28,6 @@
 namespace highwire {
 
 namespace {
-
-constexpr const char* NoInternet = "No Internet Connction";
 
 template <class T>
 T* At(const std::vector<hw::Handle<T>>& list, size_t index) {
@@ -64,7 +58,7 @@ _UIManager* _UIManager::instance() {
     return hw::Engine::Current().GetInstance<_UIManager>();
 }
 
-// ---- small helpers over the services ----
+// ---- the clock and the reward as numbers ----
 
 std::string _UIManager::FormatClock(float secondsLeft) {
     const float t = std::max(secondsLeft, 0.0f);
