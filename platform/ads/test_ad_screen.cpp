@@ -74,6 +74,8 @@ bool TestAdScreen::Begin(TestAdShow show) {
     hw::EventSystem& events = EventsOf(engine());
     previousExclusive_ = events.exclusiveRoot;
     events.exclusiveRoot = &gameObject();
+    timeScaleBefore_ = engine().time.timeScale;
+    engine().time.timeScale = 0.0f;
     Refresh();
     return true;
 }
@@ -122,6 +124,8 @@ void TestAdScreen::Close(TestAdEnd result) {
     hw::EventSystem& events = EventsOf(engine());
     if (events.exclusiveRoot == &gameObject()) events.exclusiveRoot = previousExclusive_;
     previousExclusive_.Reset();
+    // The game resumes as it was, unless something set its time scale while the ad showed.
+    if (engine().time.timeScale == 0.0f) engine().time.timeScale = timeScaleBefore_;
     gameObject().SetActive(false);
     if (onClosed) onClosed(result);
 }

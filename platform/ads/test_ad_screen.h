@@ -29,7 +29,8 @@ struct TestAdShow {
 
 // The screen a test network shows an ad on: covers everything with a countdown that can be
 // watched to the end, skipped or closed. While it shows, the event system sends every pointer
-// event to it. It lives on its own canvas that survives scene changes; one ad at a time.
+// event to it and game time stands still, as a phone pauses the game behind a full-screen ad. It
+// lives on its own canvas that survives scene changes; one ad at a time.
 class TestAdScreen : public hw::Component {
   public:
     static constexpr int SortingOrder = 30000;
@@ -67,6 +68,7 @@ class TestAdScreen : public hw::Component {
     hw::Handle<hw::GameObject> skipButton_;
     hw::Handle<hw::Text> closeLabel_;
     hw::Handle<hw::GameObject> previousExclusive_;
+    float timeScaleBefore_ = 1.0f;
 };
 
 }  // namespace highwire
