@@ -100,12 +100,14 @@ TEST(TriggerReports, ObjectSwitchedOffInsideAReportHearsNoMore) {
         auto& off = f.gate.AddComponent<SwitchOffOn>();
         off.destroy = destroy;
         // A second listener after the switch in the gate's component list.
-        auto& late = f.Listen(f.gate, "late.");
+        f.Listen(f.gate, "late.");
         for (int i = 0; i < 60; ++i) f.engine.Frame();
+        // The gate's listeners may be destroyed by now: count in the fixture's shared log.
+        auto logged = [&](const std::string& line) { return std::count(f.log.begin(), f.log.end(), line); };
         EXPECT_EQ(f.carLog.Count("enter:Gate"), 1) << destroy;
-        EXPECT_EQ(f.gateLog.Count("enter:Car"), 1) << destroy;  // listed before the switch
-        EXPECT_EQ(late.Count("enter:Car"), 0) << destroy;
-        EXPECT_EQ(f.gateLog.Count("stay:Car"), 0) << destroy;
+        EXPECT_EQ(logged("gate.enter:Car"), 1) << destroy;  // listed before the switch
+        EXPECT_EQ(logged("late.enter:Car"), 0) << destroy;
+        EXPECT_EQ(logged("gate.stay:Car"), 0) << destroy;
         EXPECT_EQ(f.carLog.Count("stay:Gate"), 0) << destroy;
         // Leaving by deactivation is an exit for the car; a destroyed gate ends the same way.
         EXPECT_EQ(f.carLog.Count("exit:Gate"), 1) << destroy;
