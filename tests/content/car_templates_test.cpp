@@ -132,6 +132,7 @@ TEST_F(Ground, AWeightDroppedOnAFinishCarLeavesItsWreckBehind) {
     auto& car = BuildFinishCar(stage, "FinishCar", 4);
     auto* wreck = car.GetComponent<EndingcarDestroy>()->DestroyCar.get();
     ASSERT_NE(wreck, nullptr);
+    hw::Handle<hw::GameObject> carHandle(&car);
     engine.Frames(30);
     EXPECT_NEAR(car.transform().position().y, 0.0f, 0.05f) << "stands on the ground";
     auto& weight = engine.CreateObject("Weight");
@@ -140,7 +141,7 @@ TEST_F(Ground, AWeightDroppedOnAFinishCarLeavesItsWreckBehind) {
     weight.AddComponent<hw::BoxCollider>().size = {2, 1, 2};
     weight.AddComponent<hw::Rigidbody>().mass = 3000;
     engine.Frames(90);
-    EXPECT_TRUE(car.destroyed());
+    EXPECT_FALSE(carHandle) << "the car is gone";
     EXPECT_TRUE(wreck->activeInHierarchy());
     EXPECT_EQ(wreck->parent(), nullptr);
 }
