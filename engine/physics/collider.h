@@ -96,6 +96,7 @@ struct Collision {
     Handle<GameObject> root;
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f};  // pointing from the other collider towards this one
+    /// This side's velocity minus the other's at the contact, going into the step: the impact speed.
     glm::vec3 relativeVelocity{0.0f};
 };
 

@@ -46,8 +46,10 @@ enum class ForceMode {
 };
 
 // A body moved by physics. Its colliders are the enabled colliders on its object and on children that
-// have no body of their own. Fields are read by the physics world at every step, so rules change them
-// directly (`body->drag = 2`, `body->isKinematic = true`).
+// have no body of their own; they keep the place they had when they joined (Refresh() a collider moved
+// within its body). Moving the object's transform moves the body there and keeps its velocity. Fields are
+// read by the physics world at every step, so rules change them directly (`body->drag = 2`,
+// `body->isKinematic = true`).
 class Rigidbody : public Component {
   public:
     float mass = 1.0f;  // kg

@@ -67,6 +67,13 @@ struct PhysicsFixture {
         r.prefix = prefix;
         return r;
     }
+    /// Entries of the shared log (readable after the listener is destroyed).
+    int Count(const std::string& entry) const {
+        int n = 0;
+        for (auto& e : log)
+            if (e == entry) ++n;
+        return n;
+    }
     void Steps(int n) {
         for (int i = 0; i < n; ++i) world.Step(0.02f);
     }

@@ -102,15 +102,13 @@ TEST(TriggerReports, ObjectSwitchedOffInsideAReportHearsNoMore) {
         // A second listener after the switch in the gate's component list.
         f.Listen(f.gate, "late.");
         for (int i = 0; i < 60; ++i) f.engine.Frame();
-        // The gate's listeners may be destroyed by now: count in the fixture's shared log.
-        auto logged = [&](const std::string& line) { return std::count(f.log.begin(), f.log.end(), line); };
-        EXPECT_EQ(f.carLog.Count("enter:Gate"), 1) << destroy;
-        EXPECT_EQ(logged("gate.enter:Car"), 1) << destroy;  // listed before the switch
-        EXPECT_EQ(logged("late.enter:Car"), 0) << destroy;
-        EXPECT_EQ(logged("gate.stay:Car"), 0) << destroy;
-        EXPECT_EQ(f.carLog.Count("stay:Gate"), 0) << destroy;
+        EXPECT_EQ(f.Count("car.enter:Gate"), 1) << destroy;
+        EXPECT_EQ(f.Count("gate.enter:Car"), 1) << destroy;  // listed before the switch
+        EXPECT_EQ(f.Count("late.enter:Car"), 0) << destroy;
+        EXPECT_EQ(f.Count("gate.stay:Car"), 0) << destroy;
+        EXPECT_EQ(f.Count("car.stay:Gate"), 0) << destroy;
         // Leaving by deactivation is an exit for the car; a destroyed gate ends the same way.
-        EXPECT_EQ(f.carLog.Count("exit:Gate"), 1) << destroy;
+        EXPECT_EQ(f.Count("car.exit:Gate"), 1) << destroy;
     }
 }
 
@@ -187,6 +185,28 @@ TEST(TriggerReports, MovingTriggerSweepsOverAStandingBody) {
         f.Steps(1);
     }
     EXPECT_EQ(carLog.Count("exit:Zone"), 1);
+}
+
+TEST(TriggerReports, ImmovableBodyWaitsInAZoneUntilTheZoneMovesAway) {
+    // An opponent in a stop zone: immovable while inside, told when the zone has passed.
+    PhysicsFixture f;
+    f.Ground();
+    auto& car = f.Box("Car", {0, 0.5f, 0});
+    auto& carLog = f.Listen(car, "car.");
+    auto& zone = f.Trigger("Zone", {0, 1, 0}, {3, 3, 3});
+    f.Steps(2);
+    car.GetComponent<Rigidbody>()->isKinematic = true;
+    f.Steps(20);
+    EXPECT_EQ(carLog.Count("enter:Zone"), 1);
+    const int stays = carLog.Count("stay:Zone");
+    f.Steps(5);
+    EXPECT_EQ(carLog.Count("stay:Zone"), stays + 5);
+    for (int i = 0; i < 40 && carLog.Count("exit:Zone") == 0; ++i) {
+        zone.transform().localPosition.z += 0.2f;
+        f.Steps(1);
+    }
+    EXPECT_EQ(carLog.Count("exit:Zone"), 1);
+    EXPECT_NEAR(car.transform().position().z, 0.0f, 1e-4f);
 }
 
 TEST(CollisionReports, EnterOnceWithTheOtherColliderItsTagAndRoot) {
