@@ -341,7 +341,8 @@ TEST_F(GamePlayScene, ACrashIntoAHazardThrowsTheWreckApartInSlowMotionAndBringsA
     hazard.transform().SetRotation(car->transform().rotation());
     hazard.AddComponent<hw::BoxCollider>().size = {8, 3, 1};
     car->GetComponent<hw::Rigidbody>()->SetVelocity(car->transform().forward() * 15.0f);
-    for (int i = 0; i < 60 && !car->destroyed(); ++i) engine.Frame();
+    hw::Handle<hw::GameObject> carHandle(car);
+    for (int i = 0; i < 60 && carHandle; ++i) engine.Frame();
     engine.Frame();
     EXPECT_EQ(engine.time.timeScale, 0.2f) << "slow motion";
     auto* wreck = engine.FindWithTag("PlayerDestroyCar");
