@@ -84,10 +84,26 @@ void Autopilot::Locate() {
     distance_ = loc.distance;
 }
 
+bool Autopilot::ControlsLive() const {
+    // Where the race shows on-screen controls, a player can drive once the gas control takes presses.
+    ControlLayout* layout = engine().GetInstance<ControlLayout>();
+    if (!layout) return true;
+    ControlButton* gas = layout->activeSet().gas.get();
+    return !gas || gas->IsInteractable();
+}
+
 void Autopilot::FixedUpdate() {
     // Runs after the AiDriver of the same car (added before it) and corrects what the driver chose.
     VehicleController* car = car_.get();
     if (!car) return;
+    // Before the start signal the controls are hidden: the bot waits like a player, and its driver
+    // stays off so that standing still is not taken for being stuck.
+    const bool live = ControlsLive();
+    if (AiDriver* d = driver_.get(); d && d->enabled() != live) d->SetEnabled(live);
+    if (!live) {
+        car->input = VehicleInput{};
+        return;
+    }
     Locate();
     gatesAge_ += engine().time.fixedDeltaTime;
     if (gatesAge_ > 2.0f) {
@@ -168,7 +184,7 @@ void Autopilot::KeepDistance() {
 
 void Autopilot::Tap(const hw::Handle<ControlButton>& button, float holdSeconds) {
     ControlButton* b = button.get();
-    if (!b || held_) return;
+    if (!b || held_ || !b->IsInteractable()) return;
     b->OnPointerDown({AutopilotPointer});
     held_ = button;
     holdLeft_ = holdSeconds;
@@ -179,14 +195,9 @@ void Autopilot::AnswerPrompts() {
     ControlLayout* layout = engine().GetInstance<ControlLayout>();
     if (!ui || !layout) return;
     const ControlSet& set = layout->activeSet();
-    if (Showing(ui->GasBtnT) && !gasAnswered_) {
-        Tap(set.gas, 0.2f);
-        gasAnswered_ = true;
-    }
-    if (Showing(ui->NosBtnT) && !nosAnswered_ && !held_) {
-        Tap(set.nitro, 0.6f);
-        nosAnswered_ = true;
-    }
+    // A prompt stays up until its control is pressed; a press the control refuses is tried again.
+    if (Showing(ui->GasBtnT)) Tap(set.gas, 0.2f);
+    if (Showing(ui->NosBtnT)) Tap(set.nitro, 0.6f);
     if (Showing(ui->SliderTutorialimg)) {
         // A short swipe across the drag area, as a thumb would make it.
         dragTime_ += engine().time.unscaledDeltaTime;

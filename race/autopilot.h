@@ -17,11 +17,11 @@ class HazardGate;
 class VehicleController;
 class WaypointPath;
 
-// A driver bot for the player's car. It drives with AiDriver's path following along the course's
-// centre line ("PlayerWayPoint"), holds back for hazards that will be in the way when it gets there,
-// keeps its distance to a car standing ahead, and answers the guided prompts of the first race as a
-// player would: it presses the gas and nitro controls and drags the drag area when they are asked for.
-// While it drives, the player's own input is switched off.
+// A driver bot for the player's car. Once the race's controls take presses, it drives with AiDriver's path
+// following along the course's centre line ("PlayerWayPoint"), holds back for hazards that will be in the way
+// when it gets there, keeps its distance to a car standing ahead, and answers the guided prompts of the first
+// race as a player would: it presses the gas and nitro controls and drags the drag area when they are asked
+// for. While it drives, the player's own input is switched off.
 class Autopilot : public hw::Component {
   public:
     /// The path to follow; empty: the object tagged "PlayerWayPoint".
@@ -43,6 +43,7 @@ class Autopilot : public hw::Component {
     void Inspect(hw::Inspector& in) const override;
 
   private:
+    bool ControlsLive() const;
     void Locate();
     void HoldForHazards();
     void KeepDistance();
@@ -59,8 +60,6 @@ class Autopilot : public hw::Component {
     bool waiting_ = false;
     hw::Handle<ControlButton> held_;
     float holdLeft_ = 0.0f;
-    bool gasAnswered_ = false;
-    bool nosAnswered_ = false;
     float dragTime_ = 0.0f;
 };
 

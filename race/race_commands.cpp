@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/automation.h"
+#include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/ui/pointer.h"
 #include "platform/vehicle/control_button.h"
@@ -35,6 +36,19 @@ void RegisterRaceCommands(hw::Automation& automation, hw::Engine& engine) {
         hw::GameObject* car = pilot.car();
         return nlohmann::json{{"on", pilot.on()},
                               {"car", car ? nlohmann::json(car->Path()) : nlohmann::json()}};
+    });
+    automation.Register("network", [&engine](const nlohmann::json& r) {
+        auto* device = engine.GetService<hw::Device>();
+        if (!device) throw hw::AutomationError("no device services");
+        auto it = r.find("reachable");
+        if (it == r.end()) throw hw::AutomationError("needs a field \"reachable\" (true, false or null)");
+        if (it->is_null())
+            device->SetReachableOverride(std::nullopt);
+        else if (it->is_boolean())
+            device->SetReachableOverride(it->get<bool>());
+        else
+            throw hw::AutomationError("\"reachable\" must be true, false or null");
+        return nlohmann::json{{"reachable", device->IsReachable()}};
     });
     automation.Register("control", [&engine](const nlohmann::json& r) {
         const std::string name = hw::Automation::RequireString(r, "name");

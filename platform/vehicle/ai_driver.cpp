@@ -190,8 +190,9 @@ void AiDriver::FixedUpdate() {
 
     // Stuck against something: back up turning the nose to one side, then pass on that side of the
     // path for a while. Each retry tries the other side, a little wider.
-    // A car held still by the race (immovable while it waits for a hazard) is not stuck.
-    if (rb->isKinematic) {
+    // A car held by the race (immovable while it waits for a hazard, or not yet released at the
+    // start) is not stuck.
+    if (rb->isKinematic || !car->ControlEnabled) {
         stuckTime_ = 0.0f;
     } else if (reverseTime_ > 0.0f) {
         reverseTime_ -= dt;

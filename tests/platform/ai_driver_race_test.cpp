@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "platform/vehicle/ai_driver.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/waypoint_path.h"
@@ -70,6 +73,29 @@ TEST(AiDriverOpenPath, AJumpBehindTheCarDoesNotKeepItAtTheJumpSpeed) {
         if (z > 398.0f && z < 408.0f) before = std::min(before, road.car->ForwardSpeed());
     }
     EXPECT_LT(before, 10.0f);
+}
+
+// Held at the start or in a stop zone, a driver must not take standing still for being stuck: it
+// would back up and swerve to the side as soon as it is let go.
+TEST(AiDriverHeld, SetsOffStraightAfterWaitingForTheStart) {
+    OpenRoad road(20.0f);
+    road.car->ControlEnabled = false;
+    road.engine.Frames(60 * 10);
+    road.car->ControlEnabled = true;
+    road.engine.Frames(60 * 3);
+    EXPECT_GT(road.car->transform().position().z, 40.0f);
+    EXPECT_LT(std::abs(road.car->transform().position().x), 1.0f);
+}
+
+TEST(AiDriverHeld, SetsOffStraightAfterBeingHeldImmovable) {
+    OpenRoad road(20.0f);
+    road.engine.Frames(30);
+    road.car->body()->isKinematic = true;
+    road.engine.Frames(60 * 10);
+    road.car->body()->isKinematic = false;
+    road.engine.Frames(60 * 3);
+    EXPECT_GT(road.car->transform().position().z, 40.0f);
+    EXPECT_LT(std::abs(road.car->transform().position().x), 1.0f);
 }
 
 }  // namespace
