@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/scenes.h"
+#include "content/settings_panel.h"
 #include "content/ui_factory.h"
 #include "engine/audio_source.h"
 #include "engine/camera.h"
@@ -11,6 +12,7 @@
 #include "engine/scene.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "menu/setting.h"
 #include "platform/vehicle/chase_camera.h"
 #include "race/ui_manager.h"
 #include "ui/easy_ui_animate.h"
@@ -186,21 +188,17 @@ hw::Button& BuildPause(const RaceScreenContext& c, hw::GameObject& canvas) {
     return settingsBtn;
 }
 
-// The settings panel; the settings controller and its widgets are added by the menu's settings content.
-hw::GameObject& BuildSettingsPlaceholder(const RaceScreenContext& c, hw::GameObject& canvas) {
-    auto& setting = MakeImage(canvas, "Setting", Rect::Fill(), Rgb(0, 0, 0, 0.6f), "");
-    setting.SetActive(false);
-    auto& panel = MakeImage(setting, "Panel", Rect::Center({0, 0}, {760, 560}), Rgb(24, 30, 58, 0.96f));
-    MakeText(panel, "Title", Rect::Center({0, 220}, {600, 70}), "SETTINGS", 54, Gold);
-    MakeGroup(panel, "Content", Rect::Center({0, -10}, {700, 360}));
-    hw::Handle<hw::GameObject> self(&setting);
-    auto click = c.Call({&_UIManager::ClickButton});
-    IconButton(panel, "CloseBtn", Rect::At({1, 1}, {-16, -16}, {72, 72}), "close", Rgb(220, 60, 60))
-        .onClick.AddListener([self, click] {
-            click();
-            if (auto* s = self.get()) s->SetActive(false);
-        });
-    return setting;
+// The settings panel of the pause menu: the menu's panel, wired to this race's sound, camera,
+// post-processing and controls so a change is in force at once.
+hw::GameObject& BuildRaceSettings(const RaceScreenContext& c, hw::GameObject& canvas) {
+    Setting& setting = BuildSettingsPanel(canvas, true);
+    setting.gameObject().name = "Setting";
+    setting.BGMusic = c.ui.BGSound;
+    setting.ClickSound = c.ui.clicksound;
+    setting.CamFar = c.ui.CamFar;
+    setting.postprocessing = c.ui.postprocessing;
+    setting.ControlslLR = c.ui.ControlslLR;
+    return setting.gameObject();
 }
 
 void BuildOverlays(const RaceScreenContext& c, hw::GameObject& canvas) {
@@ -268,7 +266,7 @@ _UIManager& BuildRaceScreen(hw::Scene& scene, const RaceWorld& world) {
     BuildRaceDialogs(c, canvas);
     auto& settingsBtn = BuildPause(c, canvas);
     // The settings open from the pause panel, over it.
-    hw::Handle<hw::GameObject> settings(&BuildSettingsPlaceholder(c, canvas));
+    hw::Handle<hw::GameObject> settings(&BuildRaceSettings(c, canvas));
     settingsBtn.onClick.AddListener([settings, click = c.Call({&_UIManager::ClickButton})] {
         click();
         if (auto* s = settings.get()) s->SetActive(true);

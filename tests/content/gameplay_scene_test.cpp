@@ -14,12 +14,14 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
 #include "gameplay_scene_fixture.h"
 #include "platform/vehicle/ai_driver.h"
 #include "platform/vehicle/control_button.h"
 #include "platform/vehicle/control_layout.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/waypoint_path.h"
+#include "menu/setting.h"
 #include "race/car_positions.h"
 #include "race/oponents.h"
 #include "race/player.h"
@@ -238,7 +240,7 @@ TEST_F(GamePlayScene, ThePauseButtonOpensThePausePanelAndResumeClosesIt) {
     EXPECT_EQ(engine.time.timeScale, 0.0f);
     click.On("Canvas/PausePanel/Panel/SettingsBtn");
     EXPECT_TRUE(Find("Canvas/Setting")->activeSelf());
-    click.On("Canvas/Setting/Panel/CloseBtn");
+    click.On("Canvas/Setting/CloseBtn");
     EXPECT_FALSE(Find("Canvas/Setting")->activeSelf());
     click.On("Canvas/PausePanel/Panel/ResumeBtn");
     EXPECT_FALSE(pause->activeSelf());
@@ -365,6 +367,31 @@ TEST_F(GamePlayScene, ACrashIntoAHazardThrowsTheWreckApartInSlowMotionAndBringsA
         << "at the preset respawn point near the start";
     EXPECT_EQ(engine.FindWithTag("PlayerDestroyCar"), nullptr) << "the wreck is gone";
     EXPECT_EQ(engine.time.timeScale, 1.0f);
+}
+
+}  // namespace
+}  // namespace gameplay_test
+
+namespace gameplay_test {
+namespace {
+
+TEST_F(GamePlayScene, ThePauseMenuSettingsMoveTheControlsAtOnceAndSaveTheSide) {
+    Start(1, 2, 0);
+    Seconds(12);
+    auto* settingsObject = engine.FindByPath("Canvas/Setting");
+    ASSERT_NE(settingsObject, nullptr);
+    settingsObject->SetActive(true);
+    engine.Frame();
+    auto* setting = settingsObject->GetComponent<highwire::Setting>();
+    ASSERT_NE(setting, nullptr);
+    ASSERT_TRUE(setting->FlipControl);
+    EXPECT_TRUE(ui().ControlslLR->leftSideActive());
+    setting->FlipControl->SetIsOn(true);
+    EXPECT_FALSE(ui().ControlslLR->leftSideActive()) << "the controls moved to the right at once";
+    EXPECT_EQ(prefs().GetInt(highwire::keys::FlipControl), 1);
+    setting->FlipControl->SetIsOn(false);
+    EXPECT_TRUE(ui().ControlslLR->leftSideActive());
+    EXPECT_EQ(prefs().GetInt(highwire::keys::FlipControl), 0);
 }
 
 }  // namespace
