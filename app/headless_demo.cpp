@@ -29,8 +29,11 @@ int RunHeadlessDemo(hw::Engine& engine, double maxSeconds) {
     hw::GameObject* lastCheckpoint = nullptr;
     int checkpoints = 0;
     bool finished = false, failed = false;
+    double stopAt = -1;  // a few seconds after the result, so the coins land
     const double end = engine.time.unscaledTime + maxSeconds;
     while (engine.time.unscaledTime < end && !engine.quitRequested()) {
+        if (stopAt < 0 && (finished || failed)) stopAt = engine.time.unscaledTime + 8.0;
+        if (stopAt >= 0 && engine.time.unscaledTime >= stopAt) break;
         engine.Frame();
         if (engine.activeSceneName() != scene) {
             scene = engine.activeSceneName();
