@@ -184,6 +184,7 @@ void PhysicsWorld::Impl::DetachCollider(ColliderRecord& rec) {
     if (rec.inWorld) {
         world->removeCollisionObject(rec.object.get());
         rec.inWorld = false;
+        std::erase(ownObjects, &rec);
     }
     if (rec.body) {
         BodyRecord& b = *rec.body;
@@ -374,6 +375,7 @@ void PhysicsWorld::Impl::AddColliderObject(ColliderRecord& rec) {
         world->addCollisionObject(&obj, kStaticGroup, kStaticMask);
     }
     rec.inWorld = true;
+    ownObjects.push_back(&rec);
 }
 
 void PhysicsWorld::Impl::ResolveColliders() {
@@ -563,9 +565,8 @@ void PhysicsWorld::Impl::SyncBodiesIn(float dt) {
 }
 
 void PhysicsWorld::Impl::SyncColliderObjects() {
-    for (auto& [key, recPtr] : colliders) {
+    for (ColliderRecord* recPtr : ownObjects) {
         ColliderRecord& rec = *recPtr;
-        if (!rec.inWorld) continue;
         const Pose pose = WorldPose(rec.col->gameObject());
         if (glm::any(glm::greaterThan(glm::abs(pose.scale - rec.builtScale), glm::vec3(1e-5f)))) {
             // A scale change needs a new shape.

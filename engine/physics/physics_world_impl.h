@@ -54,6 +54,7 @@ struct PhysicsWorld::Impl {
     std::map<int, std::unique_ptr<detail::BodyRecord>> bodies;  // by id
     std::vector<detail::BodyRecord*> bodyOrder;  // registration order, for a deterministic step
     std::map<int, std::unique_ptr<detail::ColliderRecord>> colliders;  // by id, so the order is stable
+    std::vector<detail::ColliderRecord*> ownObjects;  // colliders in the world as objects of their own
     int nextId = 1;
     bool dirty = false;
     std::size_t steps = 0;
