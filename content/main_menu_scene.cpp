@@ -28,7 +28,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "menu/cam_lerp.h"
-#include "menu/car_specification.h"
+#include "menu/car_stat_bar.h"
 #include "menu/loading_manager.h"
 #include "menu/menu_manager.h"
 #include "menu/rate_us.h"
@@ -183,10 +183,10 @@ hw::GameObject& MakeInfoPanel(hw::GameObject& parent, const CarCatalog& catalog,
             MakeText(row, "Value", Rect::At({1, 0.5f}, {0, 0}, {60, 40}), "0", 22, Rgb(255, 255, 255));
         auto& counter = row.AddComponent<ScoreCounter>();
         counter.Counter = &value;
-        auto& spec = fill.gameObject().AddComponent<_CarSpecification>();
-        spec.prevalue = 0;
-        spec.BarValue = rows[i].second;
-        spec.txtvalue = &counter;
+        auto& statBar = fill.gameObject().AddComponent<_CarSpecification>();
+        statBar.prevalue = 0;
+        statBar.BarValue = rows[i].second;
+        statBar.txtvalue = &counter;
     }
     return panel;
 }

@@ -94,8 +94,8 @@ void main() {
         float lit = mix(1.0, Lit(n), uShadowStrength);
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         vec3 toEye = normalize(uCameraPos - vWorldPos);
-        float spec = pow(max(dot(n, normalize(uToLight + toEye)), 0.0), 8.0 + 56.0 * uSmoothness) * uSmoothness;
-        color = base.rgb * (ambient + uLightColor * diffuse * lit) + uLightColor * spec * lit + emission;
+        float shine = pow(max(dot(n, normalize(uToLight + toEye)), 0.0), 8.0 + 56.0 * uSmoothness) * uSmoothness;
+        color = base.rgb * (ambient + uLightColor * diffuse * lit) + uLightColor * shine * lit + emission;
     }
     if (uFogOn > 0.5) {
         float d = length(vWorldPos - uCameraPos);

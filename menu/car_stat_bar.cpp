@@ -1,4 +1,4 @@
-#include "menu/car_specification.h"
+#include "menu/car_stat_bar.h"
 
 #include "engine/game_object.h"
 #include "engine/inspector.h"

@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui/graphic.h"
-#include "menu/car_specification.h"
+#include "menu/car_stat_bar.h"
 #include "ui/score_counter.h"
 
 namespace highwire {
@@ -10,7 +10,7 @@ namespace {
 
 struct BarFixture {
     hw::Engine engine;
-    hw::Handle<_CarSpecification> spec;
+    hw::Handle<_CarSpecification> statBar;
     hw::Handle<hw::Image> image;
     hw::Handle<hw::Text> label;
 
@@ -27,7 +27,7 @@ struct BarFixture {
         s.prevalue = prevalue;
         s.BarValue = value;
         s.txtvalue = &counter;
-        spec = &s;
+        statBar = &s;
         image = &img;
         label = &text;
         bar.SetActive(true);
@@ -51,8 +51,8 @@ TEST(CarSpecification, ShrinksFromAboveAndRestartsOnEveryShow) {
     BarFixture f(0.8f, 30);
     f.engine.Frames(60);
     EXPECT_NEAR(f.image->fillAmount, 0.3f, 0.0101f);
-    f.spec->gameObject().SetActive(false);
-    f.spec->gameObject().SetActive(true);
+    f.statBar->gameObject().SetActive(false);
+    f.statBar->gameObject().SetActive(true);
     EXPECT_FLOAT_EQ(f.image->fillAmount, 0.8f);
     f.engine.Frame();
     EXPECT_NEAR(f.image->fillAmount, 0.79f, 1e-4f);
