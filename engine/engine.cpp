@@ -520,6 +520,7 @@ void Engine::DestroyPending() {
             if (c->awoken_) c->OnDestroy();
             c->destroyed_ = true;
             std::erase_if(c->owner_->components_, [&](auto& p) { return p == c; });
+            c->owner_->RefreshRectTransformFlag();
         }
     }
     while (!destroyQueue_.empty()) {

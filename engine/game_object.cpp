@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/scene.h"
+#include "engine/ui/rect_transform.h"
 
 namespace hw {
 
@@ -130,7 +131,10 @@ GameObject& GameObject::AdoptChild(std::shared_ptr<GameObject> child) {
     return ref;
 }
 
+void GameObject::RefreshRectTransformFlag() { hasRectTransform_ = GetComponent<RectTransform>() != nullptr; }
+
 void GameObject::Attach(std::shared_ptr<Component> component) {
+    if (dynamic_cast<RectTransform*>(component.get())) hasRectTransform_ = true;
     component->owner_ = this;
     component->self_ = component;
     Component& ref = *component;

@@ -98,6 +98,9 @@ public:
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
 
     Scene* scene() const { return scene_; }
+    /// Whether a RectTransform lays the object out (kept so 3D transforms skip the component scan).
+    bool hasRectTransform() const { return hasRectTransform_; }
+    void RefreshRectTransformFlag();
     /// True when the object belongs to a scene whose lifecycle runs.
     bool live() const;
 
@@ -114,6 +117,7 @@ private:
     bool activeSelf_ = true;
     bool destroyed_ = false;
     bool destroyQueued_ = false;
+    bool hasRectTransform_ = false;
     GameObject* parent_ = nullptr;  // the parent owns this object
     Scene* scene_ = nullptr;        // the scene owns its roots
     std::vector<std::shared_ptr<GameObject>> children_;

@@ -43,7 +43,7 @@ glm::mat4 Transform::localToWorld() const {
 }
 
 glm::vec3 Transform::position() const {
-    if (auto* rect = owner_.GetComponent<RectTransform>()) {
+    if (auto* rect = owner_.hasRectTransform() ? owner_.GetComponent<RectTransform>() : nullptr) {
         const float parentZ = owner_.parent() ? owner_.parent()->transform().position().z : 0.0f;
         return glm::vec3(rect->PivotPoint(), parentZ + localPosition.z);
     }
@@ -53,7 +53,7 @@ glm::vec3 Transform::position() const {
 
 void Transform::SetPosition(const glm::vec3& world) {
     // A UI element is placed by its anchored position; the transform keeps only its depth.
-    if (auto* rect = owner_.GetComponent<RectTransform>()) {
+    if (auto* rect = owner_.hasRectTransform() ? owner_.GetComponent<RectTransform>() : nullptr) {
         rect->anchoredPosition += glm::vec2(world) - rect->PivotPoint();
         const float parentZ = owner_.parent() ? owner_.parent()->transform().position().z : 0.0f;
         localPosition.z = world.z - parentZ;
