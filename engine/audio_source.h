@@ -1,7 +1,9 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/component.h"
+#include "engine/handle.h"
 
 namespace hw {
 
@@ -30,8 +32,19 @@ public:
     void Inspect(Inspector& in) const override;
 
 private:
+    void Enlist();
     bool playing_ = false;
+    bool listed_ = false;
     int playCount_ = 0;
+    friend struct PlayingSources;
+};
+
+// The sources set playing since the audio system last looked, so it visits them instead of the scene.
+struct PlayingSources {
+    /// Those still playing, in the order they started; the rest leave the list.
+    std::vector<AudioSource*> Take();
+
+    std::vector<Handle<AudioSource>> sources;
 };
 
 // The master volume of every source (the audio listener's volume).

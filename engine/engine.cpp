@@ -556,11 +556,37 @@ void Engine::VisitObjects(const std::function<void(GameObject&)>& visit) const {
     for (auto& r : persistent) walk(*r);
 }
 
+namespace {
+
+GameObject* FindIn(const std::vector<std::shared_ptr<GameObject>>& objects,
+                   const std::function<bool(const GameObject&)>& pass) {
+    for (const auto& o : objects) {
+        if (o->destroyed()) continue;
+        if (pass(*o)) return o.get();
+        if (GameObject* found = FindIn(o->children(), pass)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+GameObject* Engine::FindFirst(const std::function<bool(const GameObject&)>& pass) const {
+    if (GameObject* found = FindIn(scene_->roots_, pass)) return found;
+    return FindIn(persistent_->roots_, pass);
+}
+
 GameObject* Engine::FindWithTag(std::string_view tag) const {
-    GameObject* found = nullptr;
-    VisitObjects([&](GameObject& o) {
-        if (!found && o.tag == tag && o.activeInHierarchy()) found = &o;
-    });
+    auto matches = [tag](const GameObject& o) { return o.tag == tag && o.activeInHierarchy(); };
+    std::string key(tag);
+    auto cached = tagFound_.find(key);
+    if (cached != tagFound_.end()) {
+        if (GameObject* o = cached->second.get(); o && matches(*o)) return o;
+    }
+    GameObject* found = FindFirst(matches);
+    if (found)
+        tagFound_[std::move(key)] = Handle<GameObject>(found);
+    else if (cached != tagFound_.end())
+        tagFound_.erase(cached);
     return found;
 }
 
@@ -577,11 +603,7 @@ GameObject* Engine::Find(std::string_view name) const {
         GameObject* o = FindByPath(name);
         return o && o->activeInHierarchy() ? o : nullptr;
     }
-    GameObject* found = nullptr;
-    VisitObjects([&](GameObject& o) {
-        if (!found && o.name == name && o.activeInHierarchy()) found = &o;
-    });
-    return found;
+    return FindFirst([name](const GameObject& o) { return o.name == name && o.activeInHierarchy(); });
 }
 
 GameObject* Engine::FindByPath(std::string_view path) const {

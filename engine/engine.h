@@ -93,6 +93,8 @@ public:
     void DontDestroyOnLoad(GameObject* object);
 
     // Look-ups find active objects only (path look-ups also inactive ones).
+    /// An active object with the tag: the first in tree order, then the same one while it stays active,
+    /// tagged and alive (the race asks for the player's car every frame).
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     GameObject* Find(std::string_view name) const;
@@ -216,6 +218,8 @@ private:
     void WakeTree(GameObject& object);
     void QueueStart(Component& component);
     void Register(Component& component);
+    /// The first object in tree order that passes, without copying the tree.
+    GameObject* FindFirst(const std::function<bool(const GameObject&)>& pass) const;
 
     EngineConfig config_;
     Random random_;
@@ -242,6 +246,7 @@ private:
 
     std::unordered_map<std::type_index, Handle<Component>> instances_;
     std::unordered_map<std::type_index, std::any> services_;
+    mutable std::unordered_map<std::string, Handle<GameObject>> tagFound_;
 };
 
 }  // namespace hw

@@ -96,8 +96,8 @@ struct AudioService {
         std::lock_guard<std::mutex> lock(mutex);
         master = m ? std::clamp(m->volume, 0.0f, 1.0f) : 1.0f;
         for (Voice& v : voices) v.seen = false;
-        for (AudioSource* source : engine.FindObjectsOfType<AudioSource>()) {
-            if (!source->enabled() || !source->isPlaying()) continue;
+        PlayingSources* playing = engine.GetService<PlayingSources>();
+        for (AudioSource* source : playing ? playing->Take() : std::vector<AudioSource*>{}) {
             const AudioClip* clip = bank.Find(source->clip);
             if (!clip && warned.insert(source->clip).second)
                 LogWarning("No sound named \"" + source->clip + "\"; " + source->gameObject().name +

@@ -19,7 +19,19 @@ void WaypointPath::Refresh() const {
     const std::uint64_t frame = hw::Engine::HasCurrent() ? engine().time.frameCount : 0;
     if (frame == frame_ && world_.size() == points.size()) return;
     frame_ = frame;
+    // A new frame: the work is redone only when the path was moved or edited.
     const glm::mat4 m = transform().localToWorld();
+    auto same = [&] {
+        if (m != matrix_ || local_.size() != points.size() || cumulative_.size() != SegmentCount() + 1)
+            return false;
+        for (std::size_t i = 0; i < points.size(); ++i)
+            if (points[i].position != local_[i]) return false;
+        return true;
+    };
+    if (world_.size() == points.size() && same()) return;
+    matrix_ = m;
+    local_.resize(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) local_[i] = points[i].position;
     world_.resize(points.size());
     for (std::size_t i = 0; i < points.size(); ++i)
         world_[i] = glm::vec3(m * glm::vec4(points[i].position, 1.0f));

@@ -57,6 +57,8 @@ class WaypointPath : public hw::Component {
     mutable std::vector<glm::vec3> world_;
     mutable std::vector<float> cumulative_;  // distance at the start of each segment, and the total
     mutable std::uint64_t frame_ = ~0ull;
+    mutable glm::mat4 matrix_{0.0f};          // the path's placement the world points were made with
+    mutable std::vector<glm::vec3> local_;    // and its points
 };
 
 }  // namespace highwire
