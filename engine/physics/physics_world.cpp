@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/physics/physics_world_impl.h"
+#include "engine/physics/sphere_sweep.h"
 
 namespace hw {
 
@@ -761,6 +763,8 @@ void PhysicsWorld::Impl::Report() {
 }
 
 void PhysicsWorld::Impl::Step(float dt) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
     Flush();
     SyncBodiesIn(dt);
     SyncColliderObjects();
@@ -770,10 +774,14 @@ void PhysicsWorld::Impl::Step(float dt) {
         b->stepAngularVelocity = b->body->getAngularVelocity();
         b->stepCenterOfMass = b->body->getCenterOfMassPosition();
     }
+    const auto bulletStart = Clock::now();
     world->stepSimulation(dt, 0, dt);
+    const auto bulletEnd = Clock::now();
     WriteBack();
     ++steps;
     Report();
+    stepTimes.bullet += std::chrono::duration<double>(bulletEnd - bulletStart).count();
+    stepTimes.total += std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 // ---- queries ----
@@ -836,6 +844,81 @@ struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
     }
     const QueryFilter& filter;
     int child = -1;
+};
+
+// A ball swept through the broadphase as Bullet's own sweep does, with triangle meshes met in closed
+// form: Bullet's general convex cast runs an iterative distance search for every triangle under the
+// sweep, and the wheels of every car sweep each step.
+struct SphereSweep : btBroadphaseRayCallback {
+    SphereSweep(const btVector3& from, const btVector3& to, float radius, ClosestSweep& result)
+        : from(from), to(to), radius(radius), sphere(radius), result(result) {
+        const btVector3 span = to - from;
+        const btVector3 dir = span.fuzzyZero() ? btVector3(0, 0, 0) : span.normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] =
+                dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(span);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == btScalar(0)) return false;
+        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result.needsCollision(obj->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = obj->getCollisionShape();
+        if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
+            SweepMesh(*obj, *static_cast<const btBvhTriangleMeshShape*>(shape));
+        else
+            btCollisionWorld::objectQuerySingle(&sphere, Place(from), Place(to), obj, shape,
+                                                obj->getWorldTransform(), result, 0);
+        return true;
+    }
+
+    struct Triangles : btTriangleCallback {
+        glm::vec3 from{0.0f}, motion{0.0f};
+        float radius = 0;
+        float best = 1;
+        int index = -1, part = 0;
+        SphereTriangleHit hit;
+        void processTriangle(btVector3* t, int partId, int triangleIndex) override {
+            SphereTriangleHit h;
+            if (!SweepSphereTriangle(from, motion, radius, ToGlm(t[0]), ToGlm(t[1]), ToGlm(t[2]), best, h))
+                return;
+            best = h.fraction;
+            hit = h;
+            index = triangleIndex;
+            part = partId;
+        }
+    };
+
+    void SweepMesh(const btCollisionObject& obj, const btBvhTriangleMeshShape& mesh) {
+        const btTransform& toWorld = obj.getWorldTransform();
+        const btTransform toLocal = toWorld.inverse();
+        const btVector3 fromLocal = toLocal * from, toLocalPoint = toLocal * to;
+        Triangles tris;
+        tris.from = ToGlm(fromLocal);
+        tris.motion = ToGlm(toLocalPoint - fromLocal);
+        tris.radius = radius;
+        tris.best = static_cast<float>(result.m_closestHitFraction);
+        const btVector3 box(radius, radius, radius);
+        const_cast<btBvhTriangleMeshShape&>(mesh).performConvexcast(&tris, fromLocal, toLocalPoint, -box,
+                                                                    box);
+        if (tris.index < 0) return;
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = tris.part;
+        info.m_triangleIndex = tris.index;
+        btCollisionWorld::LocalConvexResult hit(&obj, &info, toWorld.getBasis() * ToBt(tris.hit.normal),
+                                                toWorld * ToBt(tris.hit.point), tris.hit.fraction);
+        result.addSingleResult(hit, true);
+    }
+
+    static btTransform Place(const btVector3& at) { return btTransform(btQuaternion::getIdentity(), at); }
+
+    btVector3 from, to;
+    float radius;
+    btSphereShape sphere;
+    ClosestSweep& result;
 };
 
 struct Overlaps : btCollisionWorld::ContactResultCallback {
@@ -913,6 +996,10 @@ std::size_t PhysicsWorld::stepCount() const {
     return impl_->steps;
 }
 
+PhysicsWorld::StepTimes PhysicsWorld::stepTimes() const {
+    return impl_->stepTimes;
+}
+
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                            RaycastHit& hit, const QueryFilter& filter) {
     impl_->Flush();
@@ -955,11 +1042,11 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
     const float len = glm::length(direction);
     if (len < 1e-8f || maxDistance <= 0 || radius <= 0) return false;
     const glm::vec3 dir = direction / len;
-    btSphereShape sphere(radius);
-    const btTransform from = MakeTransform(origin, glm::quat(1, 0, 0, 0));
-    const btTransform to = MakeTransform(origin + dir * maxDistance, glm::quat(1, 0, 0, 0));
-    ClosestSweep cb(from.getOrigin(), to.getOrigin(), filter);
-    impl_->world->convexSweepTest(&sphere, from, to, cb);
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+    ClosestSweep cb(from, to, filter);
+    SphereSweep sweep(from, to, radius, cb);
+    const btVector3 box(radius, radius, radius);
+    impl_->world->getBroadphase()->rayTest(from, to, sweep, -box, box);
     if (!cb.hasHit()) return false;
     impl_->FillHit(hit, cb.m_hitCollisionObject, cb.child, cb.m_hitPointWorld, cb.m_hitNormalWorld,
                    cb.m_closestHitFraction * maxDistance);

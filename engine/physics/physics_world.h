@@ -45,6 +45,14 @@ class PhysicsWorld {
     void Step(float dt);
     std::size_t stepCount() const;
 
+    /// Wall-clock seconds spent in Step since the world was made: all of it, and inside Bullet's own
+    /// step alone. Profiling figures; two clock reads a step.
+    struct StepTimes {
+        double total = 0;
+        double bullet = 0;
+    };
+    StepTimes stepTimes() const;
+
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
                  const QueryFilter& filter = {});
     /// Every collider along the ray, nearest first.

@@ -58,6 +58,7 @@ struct PhysicsWorld::Impl {
     int nextId = 1;
     bool dirty = false;
     std::size_t steps = 0;
+    PhysicsWorld::StepTimes stepTimes;
 
     std::map<std::uint64_t, PairRecord> triggerPairs;   // overlapping after the last step
     std::map<std::uint64_t, PairRecord> touchingPairs;  // touching after the last step

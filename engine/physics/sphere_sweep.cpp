@@ -1,0 +1,137 @@
+#include "engine/physics/sphere_sweep.h"
+
+#include <cmath>
+
+namespace hw {
+
+namespace {
+
+using Vec = glm::dvec3;
+
+Vec Closest(const Vec& p, const Vec& a, const Vec& b, const Vec& c) {
+    // By the Voronoi regions of the corners, the edges and the face.
+    const Vec ab = b - a, ac = c - a, ap = p - a;
+    const double d1 = glm::dot(ab, ap), d2 = glm::dot(ac, ap);
+    if (d1 <= 0 && d2 <= 0) return a;
+    const Vec bp = p - b;
+    const double d3 = glm::dot(ab, bp), d4 = glm::dot(ac, bp);
+    if (d3 >= 0 && d4 <= d3) return b;
+    const double vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
+    const Vec cp = p - c;
+    const double d5 = glm::dot(ab, cp), d6 = glm::dot(ac, cp);
+    if (d6 >= 0 && d5 <= d6) return c;
+    const double vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
+    const double va = d3 * d6 - d5 * d4;
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
+        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    const double denom = 1.0 / (va + vb + vc);
+    return a + ab * (vb * denom) + ac * (vc * denom);
+}
+
+bool InsideTriangle(const Vec& p, const Vec& a, const Vec& b, const Vec& c, const Vec& n) {
+    return glm::dot(glm::cross(b - a, p - a), n) >= 0 && glm::dot(glm::cross(c - b, p - b), n) >= 0 &&
+           glm::dot(glm::cross(a - c, p - c), n) >= 0;
+}
+
+// The first t >= 0 at which |m + d t| = r, for a start outside the ball.
+bool EnterBall(const Vec& m, const Vec& d, double r, double& t) {
+    const double a = glm::dot(d, d), b = glm::dot(m, d), c = glm::dot(m, m) - r * r;
+    if (a <= 0 || b >= 0) return false;
+    const double disc = b * b - a * c;
+    if (disc < 0) return false;
+    t = (-b - std::sqrt(disc)) / a;
+    return t >= 0;
+}
+
+}  // namespace
+
+glm::vec3 ClosestPointOnTriangle(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b,
+                                 const glm::vec3& c) {
+    return glm::vec3(Closest(Vec(p), Vec(a), Vec(b), Vec(c)));
+}
+
+bool SweepSphereTriangle(const glm::vec3& fromF, const glm::vec3& motionF, float radius, const glm::vec3& aF,
+                         const glm::vec3& bF, const glm::vec3& cF, float maxFraction,
+                         SphereTriangleHit& hit) {
+    const Vec from(fromF), d(motionF), a(aF), b(bF), c(cF);
+    const double r = radius;
+    const Vec n = glm::cross(b - a, c - a);
+    const double area2 = glm::dot(n, n);
+
+    // Already touching: a hit at the start while moving in, none while moving out.
+    const Vec q0 = Closest(from, a, b, c);
+    const Vec off0 = from - q0;
+    const double dist0 = glm::length(off0);
+    if (dist0 <= r) {
+        Vec normal = dist0 > 1e-9 ? off0 / dist0 : Vec(0.0);
+        if (dist0 <= 1e-9) {
+            if (area2 <= 0) return false;
+            normal = n / std::sqrt(area2);
+            if (glm::dot(normal, d) > 0) normal = -normal;
+        }
+        if (glm::dot(normal, d) >= 0 || maxFraction <= 0) return false;
+        hit.fraction = 0.0f;
+        hit.point = glm::vec3(q0);
+        hit.normal = glm::vec3(normal);
+        return true;
+    }
+
+    double best = maxFraction;
+    bool found = false;
+    Vec bestPoint(0.0);
+    auto take = [&](double t, const Vec& point) {
+        if (t < 0 || t >= best) return;
+        best = t;
+        bestPoint = point;
+        found = true;
+    };
+
+    // The face, from the side the ball is on.
+    if (area2 > 0) {
+        Vec unit = n / std::sqrt(area2);
+        double s0 = glm::dot(from - a, unit);
+        if (s0 < 0) unit = -unit, s0 = -s0;
+        const double approach = -glm::dot(d, unit);
+        if (approach > 0 && s0 >= r) {
+            const double t = (s0 - r) / approach;
+            const Vec onPlane = from + d * t - unit * r;
+            if (t < best && InsideTriangle(onPlane, a, b, c, n)) take(t, onPlane);
+        }
+    }
+
+    // The edges, as cylinders of the ball's radius; their ends belong to the corners.
+    const Vec corners[3] = {a, b, c};
+    for (int i = 0; i < 3; ++i) {
+        const Vec p = corners[i], e = corners[(i + 1) % 3] - p, m = from - p;
+        const double ee = glm::dot(e, e);
+        if (ee <= 0) continue;
+        const double md = glm::dot(m, e), nd = glm::dot(d, e);
+        const double qa = ee * glm::dot(d, d) - nd * nd;
+        if (qa <= 1e-12 * ee) continue;  // along the edge: the corners meet it first
+        const double qb = ee * glm::dot(m, d) - md * nd;
+        const double qc = ee * (glm::dot(m, m) - r * r) - md * md;
+        const double disc = qb * qb - qa * qc;
+        if (disc < 0) continue;
+        const double t = (-qb - std::sqrt(disc)) / qa;
+        if (t < 0 || t >= best) continue;
+        const double s = (md + t * nd) / ee;
+        if (s >= 0 && s <= 1) take(t, p + e * s);
+    }
+    for (const Vec& corner : corners) {
+        double t;
+        if (EnterBall(from - corner, d, r, t)) take(t, corner);
+    }
+    if (!found) return false;
+    const Vec centre = from + d * best;
+    Vec normal = centre - bestPoint;
+    const double len = glm::length(normal);
+    normal = len > 1e-12 ? normal / len : -glm::normalize(d);
+    hit.fraction = static_cast<float>(best);
+    hit.point = glm::vec3(bestPoint);
+    hit.normal = glm::vec3(normal);
+    return true;
+}
+
+}  // namespace hw
