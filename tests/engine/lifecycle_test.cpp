@@ -168,6 +168,32 @@ TEST(Hierarchy, LookUpsFindActiveObjectsAndPathsChooseAmongSameNamedSiblings) {
     EXPECT_EQ(root.GetChild(5), nullptr);
 }
 
+// The tag look-up keeps what it found while that stays a valid answer, and looks again once it is not.
+TEST(Hierarchy, TagLookUpLooksAgainOnceItsFindIsInactiveRetaggedOrDestroyed) {
+    hw::Engine engine;
+    auto& a = engine.CreateObject("A");
+    auto& b = engine.CreateObject("B");
+    auto& shelf = engine.CreateObject("Shelf");
+    a.tag = b.tag = "Player";
+    EXPECT_EQ(engine.FindWithTag("Player"), &a) << "the first in tree order";
+    a.SetActive(false);
+    EXPECT_EQ(engine.FindWithTag("Player"), &b);
+    a.SetActive(true);
+    EXPECT_EQ(engine.FindWithTag("Player"), &b) << "still a valid answer";
+    b.tag = "Wreck";
+    EXPECT_EQ(engine.FindWithTag("Player"), &a);
+    shelf.SetActive(false);
+    a.SetParent(&shelf);
+    EXPECT_EQ(engine.FindWithTag("Player"), nullptr) << "under an inactive parent";
+    a.SetParent(nullptr);
+    engine.Destroy(&a);
+    engine.Frame();
+    EXPECT_EQ(engine.FindWithTag("Player"), nullptr);
+    auto& c = engine.CreateObject("C");
+    c.tag = "Player";
+    EXPECT_EQ(engine.FindWithTag("Player"), &c);
+}
+
 TEST(Hierarchy, DetachingKeepsTheWorldPose) {
     hw::Engine engine;
     auto& parent = engine.CreateObject("Parent");

@@ -88,6 +88,35 @@ TEST_F(AudioFixture, MixFollowsSourcesMuteAndMasterVolume) {
     EXPECT_EQ(Peak(), 0.0f);
 }
 
+TEST_F(AudioFixture, SourcesAreHeardAgainAfterPauseStopAndReactivationAndGoSilentWhenDestroyed) {
+    AudioSource& music = Source("music", true);
+    auto heard = [&] {
+        engine.Frame();
+        return Peak(8192) > 0.05f;
+    };
+    music.Play();
+    EXPECT_TRUE(heard());
+    music.Pause();
+    EXPECT_FALSE(heard());
+    music.UnPause();
+    EXPECT_TRUE(heard());
+    music.Stop();
+    EXPECT_FALSE(heard());
+    music.Play();
+    EXPECT_TRUE(heard());
+    music.gameObject().SetActive(false);
+    EXPECT_FALSE(heard());
+    music.gameObject().SetActive(true);
+    music.Play();
+    EXPECT_TRUE(heard());
+    music.Pause();
+    music.Play();  // within one frame
+    EXPECT_TRUE(heard());
+    engine.Destroy(&music.gameObject());
+    engine.Frame();  // gone at the end of this frame
+    EXPECT_FALSE(heard());
+}
+
 TEST_F(AudioFixture, UnknownClipsAreSilentAndEnd) {
     AudioSource& s = Source("no such sound");
     s.Play();
