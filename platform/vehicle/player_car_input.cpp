@@ -25,12 +25,19 @@ float DeadZone(float v, float zone) {
     return std::copysign((std::abs(v) - zone) / (1.0f - zone), v);
 }
 
+// Keys, pad and tilt drive only while the on-screen controls show: not before GO, not after the finish.
+bool ControlsShown(const ControlLayout& layout) {
+    const ControlButton* gas = layout.activeSet().gas.get();
+    return !gas || gas->gameObject().activeInHierarchy();
+}
+
 }  // namespace
 
 VehicleInput PlayerCarInput::Gather(const ControlLayout* layout, const InputSettings& settings,
                                     const hw::Input* input, float deadZone) {
     VehicleInput in;
     float steer = 0.0f;
+    if (layout && !ControlsShown(*layout)) input = nullptr;
     if (layout) {
         const ControlSet& set = layout->activeSet();
         in.throttle = Held(set.gas);

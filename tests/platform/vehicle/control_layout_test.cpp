@@ -199,6 +199,15 @@ TEST(PlayerCarInput, EverySourceFeedsTheCar) {
              x.layout.rightSet.right->Pressed = true;  // hidden in the gyro mode: no steer from it
          },
          {0, 0, 0.5f, false, 0}},
+        {"keys while the controls are hidden (before GO)",
+         [](LayoutFixture& x) {
+             x.input.QueueKey(Key::Up, true);
+             x.input.QueueKey(Key::Left, true);
+             x.input.BeginFrame();
+             x.input.SetAxis(hw::GamepadAxis::TriggerRight, 0.7f);
+             x.layout.rightSet.gas->gameObject().SetActive(false);
+         },
+         {}},
         {"tilt is ignored with touch buttons",
          [](LayoutFixture& x) {
              x.input.acceleration = {0.4f, -1, 0};
