@@ -63,6 +63,7 @@ void _Oponents::Crash() {
     }
     if (auto* slot = OPos.get()) Place(*slot);
     if (rb) rb->isKinematic = false;
+    Settle();
     CheckPointIndex += 1;
 }
 
@@ -105,6 +106,16 @@ void _Oponents::PutBackAfterFall() {
     if (!point) point = OwnStartSlot();
     if (point) Place(*point);
     if (rb) rb->isKinematic = false;
+    Settle();
+}
+
+void _Oponents::Settle() {
+    // Held and let go again, as a body made immovable for a moment is: it starts from rest at its new
+    // place instead of carrying the speed of its fall or crash into the track there.
+    if (auto* rb = body()) {
+        rb->SetVelocity(glm::vec3(0.0f));
+        rb->SetAngularVelocity(glm::vec3(0.0f));
+    }
 }
 
 void _Oponents::Place(const hw::GameObject& point) {

@@ -34,6 +34,7 @@ class _Oponents : public hw::Component {
     void Crash();
     void PutBackAfterFall();
     void Place(const hw::GameObject& point);
+    void Settle();
     /// The start point it was spawned at, for a fall before any AI checkpoint.
     hw::GameObject* OwnStartSlot() const;
     hw::Rigidbody* body() const;

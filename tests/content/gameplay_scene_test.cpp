@@ -16,12 +16,12 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "gameplay_scene_fixture.h"
+#include "menu/setting.h"
 #include "platform/vehicle/ai_driver.h"
 #include "platform/vehicle/control_button.h"
 #include "platform/vehicle/control_layout.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/waypoint_path.h"
-#include "menu/setting.h"
 #include "race/car_positions.h"
 #include "race/oponents.h"
 #include "race/player.h"
@@ -392,6 +392,32 @@ TEST_F(GamePlayScene, ThePauseMenuSettingsMoveTheControlsAtOnceAndSaveTheSide) {
     setting->FlipControl->SetIsOn(false);
     EXPECT_TRUE(ui().ControlslLR->leftSideActive());
     EXPECT_EQ(prefs().GetInt(highwire::keys::FlipControl), 0);
+}
+
+// An opponent that falls off the course is put back on a lane slot above the deck; it settles there
+// instead of carrying its falling speed into the deck and bouncing off it.
+TEST_F(GamePlayScene, AnOpponentPutBackAfterAFallSettlesOnTheTrackWithoutBouncing) {
+    Start(1, 2, 3);
+    Seconds(11);
+    hw::GameObject* car = setup().LeftSideOponet.get();
+    ASSERT_NE(car, nullptr);
+    auto* rb = car->GetComponent<hw::Rigidbody>();
+    hw::GameObject* under = engine.Find("UnderCourse");
+    ASSERT_NE(under, nullptr);
+    car->transform().SetPosition(under->transform().position() + glm::vec3(0, 5, 0));
+    rb->SetVelocity({0, -20, 0});
+    const float fallen = car->transform().position().y;
+    int frames = 0;
+    while (car->transform().position().y < fallen + 5.0f && frames++ < 120) engine.Frame();
+    ASSERT_LT(frames, 120) << "never put back";
+    const float back = car->transform().position().y;
+    float highest = back;
+    for (int i = 0; i < 90; ++i) {
+        engine.Frame();
+        highest = std::max(highest, car->transform().position().y);
+    }
+    EXPECT_LT(highest, back + 0.2f);
+    EXPECT_LT(std::abs(rb->velocity().y), 1.0f);
 }
 
 }  // namespace

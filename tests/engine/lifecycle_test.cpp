@@ -11,7 +11,7 @@ using Log = std::vector<std::string>;
 
 // Writes every lifecycle call it receives into a log the test owns.
 class Recorder : public hw::Component {
-public:
+  public:
     Recorder(Log* log, std::string id) : log_(log), id_(std::move(id)) {}
     void Awake() override { Add("Awake"); }
     void OnEnable() override { Add("OnEnable"); }
@@ -20,7 +20,7 @@ public:
     void OnDisable() override { Add("OnDisable"); }
     void OnDestroy() override { Add("OnDestroy"); }
 
-private:
+  private:
     void Add(const char* what) { log_->push_back(id_ + "." + what); }
     Log* log_;
     std::string id_;
@@ -28,7 +28,7 @@ private:
 
 // Spawns a template from Update, once.
 class Spawner : public hw::Component {
-public:
+  public:
     Spawner(Log* log) : log_(log) {}
     void Update() override {
         if (done_) return;
@@ -43,7 +43,7 @@ public:
         log_->push_back("spawn-end");
     }
 
-private:
+  private:
     Log* log_;
     bool done_ = false;
 };
@@ -69,8 +69,8 @@ TEST(Lifecycle, SceneLoadWakesActiveObjectsInTreeOrderThenStartsBeforeFirstUpdat
         s.CreateRoot("D").AddComponent<Recorder>(&log, "d");
     });
     engine.LoadSceneNow("S");
-    EXPECT_EQ(log, (Log{"a1.Awake", "a1.OnEnable", "a2.Awake", "a2.OnEnable", "b.Awake", "b.OnEnable", "d.Awake",
-                        "d.OnEnable"}));
+    EXPECT_EQ(log, (Log{"a1.Awake", "a1.OnEnable", "a2.Awake", "a2.OnEnable", "b.Awake", "b.OnEnable",
+                        "d.Awake", "d.OnEnable"}));
     log.clear();
     engine.Frame();
     EXPECT_EQ(log, (Log{"a1.Start", "a2.Start", "b.Start", "d.Start", "a1.Update", "a2.Update", "b.Update",
@@ -228,7 +228,8 @@ TEST(Scenes, LoadSceneReplacesEverythingAtTheEndOfTheFrameButKeepsSurvivors) {
     EXPECT_EQ(engine.activeSceneName(), "B");
     EXPECT_EQ(engine.Find("Old"), nullptr);
     EXPECT_NE(engine.Find("Keeper"), nullptr);
-    EXPECT_EQ(Without(log, "Update"), (Log{"old.Awake", "old.OnEnable", "old.Start", "old.OnDisable", "old.OnDestroy"}));
+    EXPECT_EQ(Without(log, "Update"),
+              (Log{"old.Awake", "old.OnEnable", "old.Start", "old.OnDisable", "old.OnDestroy"}));
     engine.LoadScene("A");
     engine.Frame();
     engine.LoadScene("A");

@@ -132,6 +132,24 @@ TEST(Opponents, AFallReturnsItToTheLastAiCheckpointOrItsOwnStartBeforeTheFirst) 
     }
 }
 
+// Put back after a fall or a crash, the car starts from rest at its new place.
+TEST(Opponents, ACarPutBackAfterAFallOrACrashStartsFromRest) {
+    for (bool crash : {false, true}) {
+        RaceMode race;
+        auto& car = race.opponent(false);
+        auto* rb = car.GetComponent<hw::Rigidbody>();
+        if (crash) {
+            race.CrashIntoHazard(false);
+        } else {
+            RaceScene::Drop(car);
+            rb->SetVelocity({0, -25, 0});
+            ASSERT_TRUE(race.RunUntil([&] { return car.transform().position().y > -1.0f; }, 10));
+        }
+        EXPECT_LT(glm::length(rb->velocity()), 0.5f) << "crash " << crash;
+        EXPECT_LT(glm::length(rb->angularVelocity()), 0.5f) << "crash " << crash;
+    }
+}
+
 TEST(Opponents, AStopZoneHoldsItUntilTheZoneMovesAway) {
     RaceMode race;
     auto& zone = race_test::TriggerBox(*race.level(), "StopZone", "AICarStop", {-3, 1, 30}, {4, 2, 4});
