@@ -306,11 +306,13 @@ struct RacingWorld {
         auto& track = engine.CreateObject("Track");
         track.AddComponent<hw::MeshCollider>().mesh = TrackMesh();
         auto& path = engine.CreateObject("Path").AddComponent<highwire::WaypointPath>();
+        std::vector<highwire::Waypoint> points;
         for (int i = 0; i < 48; ++i) {
             const float a = 2 * 3.14159265f * static_cast<float>(i) / 48.0f;
             const float x = 120 * std::cos(a), z = 120 * std::sin(a);
-            path.points.push_back({{x, Height(x, z), z}});
+            points.push_back({{x, Height(x, z), z}});
         }
+        path.SetPoints(std::move(points));
         for (int i = 0; i < carCount; ++i) {
             auto& car = engine.CreateObject("Car");
             const float a = 2 * 3.14159265f * static_cast<float>(i) / static_cast<float>(carCount);

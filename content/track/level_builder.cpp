@@ -117,7 +117,7 @@ class CourseBuilder {
             hw::GameObject& o = MakeChild(paths, name, tag);
             auto& p = o.AddComponent<WaypointPath>();
             p.closed = false;
-            p.points = LanePoints(course_, level_, lane, zones_);
+            p.SetPoints(LanePoints(course_, level_, lane, zones_));
         };
         path("RightWayPoint", "RightWayPoint", 0.25f);
         path("LeftWayPoint", "LeftWayPoint", -0.25f);

@@ -74,8 +74,8 @@ float AiDriver::SpeedLimitAhead(const WaypointPath& path, float from, float spee
     }
     // Speed hints of the points ahead hold from their point to the next.
     const float length = path.Length();
-    for (std::size_t i = 0; i < path.count(); ++i) {
-        const Waypoint& w = path.points[i];
+    for (std::size_t i : path.markedPoints()) {
+        const Waypoint& w = path.points()[i];
         if (w.speedHint <= 0.0f) continue;
         const float start = path.DistanceAtPoint(i);
         const std::size_t next = (i + 1) % path.count();
@@ -95,8 +95,8 @@ float AiDriver::SpeedLimitAhead(const WaypointPath& path, float from, float spee
 bool AiDriver::JumpAhead(const WaypointPath& path, float from, float range, float& hint) const {
     const float length = path.Length();
     bool found = false;
-    for (std::size_t i = 0; i < path.count(); ++i) {
-        const Waypoint& w = path.points[i];
+    for (std::size_t i : path.markedPoints()) {
+        const Waypoint& w = path.points()[i];
         if (!w.jump) continue;
         const float x = AheadOf(path.DistanceAtPoint(i), from, length, path.closed);
         if (x >= 0.0f && x <= range) {

@@ -10,31 +10,31 @@
 namespace highwire {
 
 std::size_t WaypointPath::SegmentCount() const {
-    if (points.size() < 2) return 0;
-    return closed ? points.size() : points.size() - 1;
+    if (points_.size() < 2) return 0;
+    return closed ? points_.size() : points_.size() - 1;
+}
+
+void WaypointPath::SetPoints(std::vector<Waypoint> points) {
+    points_ = std::move(points);
+    marked_.clear();
+    for (std::size_t i = 0; i < points_.size(); ++i)
+        if (points_[i].speedHint > 0.0f || points_[i].jump) marked_.push_back(i);
+    stale_ = true;
 }
 
 void WaypointPath::Refresh() const {
-    // World points are cached per frame: paths move with their level but not within a frame.
+    // Paths move with their level but not within a frame: the placement is looked at once a frame, and
+    // the world points are made again only when it or the points changed.
     const std::uint64_t frame = hw::Engine::HasCurrent() ? engine().time.frameCount : 0;
-    if (frame == frame_ && world_.size() == points.size()) return;
+    if (frame == frame_ && !stale_) return;
     frame_ = frame;
-    // A new frame: the work is redone only when the path was moved or edited.
     const glm::mat4 m = transform().localToWorld();
-    auto same = [&] {
-        if (m != matrix_ || local_.size() != points.size() || cumulative_.size() != SegmentCount() + 1)
-            return false;
-        for (std::size_t i = 0; i < points.size(); ++i)
-            if (points[i].position != local_[i]) return false;
-        return true;
-    };
-    if (world_.size() == points.size() && same()) return;
+    if (!stale_ && m == matrix_ && cumulative_.size() == SegmentCount() + 1) return;
+    stale_ = false;
     matrix_ = m;
-    local_.resize(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) local_[i] = points[i].position;
-    world_.resize(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i)
-        world_[i] = glm::vec3(m * glm::vec4(points[i].position, 1.0f));
+    world_.resize(points_.size());
+    for (std::size_t i = 0; i < points_.size(); ++i)
+        world_[i] = glm::vec3(m * glm::vec4(points_[i].position, 1.0f));
     const std::size_t segments = SegmentCount();
     cumulative_.assign(segments + 1, 0.0f);
     for (std::size_t s = 0; s < segments; ++s)
@@ -149,7 +149,7 @@ float WaypointPath::Progress(const glm::vec3& p) const {
 
 void WaypointPath::Inspect(hw::Inspector& in) const {
     in("closed", closed);
-    in("points", static_cast<int>(points.size()));
+    in("points", static_cast<int>(points_.size()));
     in("length", Length());
 }
 

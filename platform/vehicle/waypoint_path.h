@@ -27,10 +27,13 @@ struct PathLocation {
 // An ordered line of points the AI follows, closed into a loop unless told otherwise.
 class WaypointPath : public hw::Component {
   public:
-    std::vector<Waypoint> points;
     bool closed = true;
 
-    std::size_t count() const { return points.size(); }
+    const std::vector<Waypoint>& points() const { return points_; }
+    void SetPoints(std::vector<Waypoint> points);
+    std::size_t count() const { return points_.size(); }
+    /// The points with a speed hint or a jump mark, in order: the only ones a driver looks ahead for.
+    const std::vector<std::size_t>& markedPoints() const { return marked_; }
     /// Point i in world space.
     glm::vec3 WorldPoint(std::size_t i) const;
     float Length() const;
@@ -56,9 +59,11 @@ class WaypointPath : public hw::Component {
     void Refresh() const;
     mutable std::vector<glm::vec3> world_;
     mutable std::vector<float> cumulative_;  // distance at the start of each segment, and the total
+    std::vector<Waypoint> points_;
+    std::vector<std::size_t> marked_;
     mutable std::uint64_t frame_ = ~0ull;
-    mutable glm::mat4 matrix_{0.0f};          // the path's placement the world points were made with
-    mutable std::vector<glm::vec3> local_;    // and its points
+    mutable bool stale_ = true;       // the points changed since the world points were made
+    mutable glm::mat4 matrix_{0.0f};  // the path's placement the world points were made with
 };
 
 }  // namespace highwire

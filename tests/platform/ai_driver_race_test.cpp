@@ -31,7 +31,9 @@ struct OpenRoad {
         }
         auto& p = engine.CreateObject("Path").AddComponent<WaypointPath>();
         p.closed = false;
-        for (int i = 0; i <= 50; ++i) p.points.push_back({glm::vec3(0, 0.3f, i * 10.0f), 0.0f, false});
+        std::vector<Waypoint> points;
+        for (int i = 0; i <= 50; ++i) points.push_back({glm::vec3(0, 0.3f, i * 10.0f), 0.0f, false});
+        p.SetPoints(std::move(points));
         path = &p;
         auto& o = engine.CreateObject("Car");
         o.transform().localPosition = {0, 0.6f, startZ};
@@ -39,19 +41,29 @@ struct OpenRoad {
         driver = &o.AddComponent<AiDriver>();
         driver->Path = path;
     }
+    template <class F>
+    void Edit(F change) {
+        std::vector<Waypoint> points = path->points();
+        change(points);
+        path->SetPoints(std::move(points));
+    }
 };
 
 TEST(AiDriverOpenPath, AHintBehindTheCarNoLongerHoldsItBack) {
     OpenRoad road(100.0f);
     // The first stretch, well behind the car, is slow.
-    for (int i = 0; i < 5; ++i) road.path->points[i].speedHint = 4.0f;
+    road.Edit([](auto& points) {
+        for (int i = 0; i < 5; ++i) points[i].speedHint = 4.0f;
+    });
     road.engine.Frames(60 * 4);
     EXPECT_GT(road.car->ForwardSpeed(), 15.0f);
 }
 
 TEST(AiDriverOpenPath, AHintAheadStillSlowsTheCarBeforeItGetsThere) {
     OpenRoad road(0.0f);
-    for (int i = 30; i < 35; ++i) road.path->points[i].speedHint = 6.0f;
+    road.Edit([](auto& points) {
+        for (int i = 30; i < 35; ++i) points[i].speedHint = 6.0f;
+    });
     float atHint = 1e9f;
     for (int f = 0; f < 60 * 25; ++f) {
         road.engine.Frame();
@@ -63,9 +75,11 @@ TEST(AiDriverOpenPath, AHintAheadStillSlowsTheCarBeforeItGetsThere) {
 
 TEST(AiDriverOpenPath, AJumpBehindTheCarDoesNotKeepItAtTheJumpSpeed) {
     OpenRoad road(120.0f);
-    road.path->points[2].jump = true;
-    road.path->points[2].speedHint = 30.0f;
-    road.path->points[40].speedHint = 8.0f;  // a slow stretch ahead that the driver must brake for
+    road.Edit([](auto& points) {
+        points[2].jump = true;
+        points[2].speedHint = 30.0f;
+        points[40].speedHint = 8.0f;  // a slow stretch ahead that the driver must brake for
+    });
     float before = 1e9f;
     for (int f = 0; f < 60 * 25; ++f) {
         road.engine.Frame();

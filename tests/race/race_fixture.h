@@ -192,8 +192,9 @@ struct RaceScene {
                 Point(level, std::string(tag) == "Untagged" ? "RightPath" : "LeftWayPoint", tag, {0, 0, 0});
             auto& line = path.AddComponent<highwire::WaypointPath>();
             line.closed = false;
-            for (float z = 0; z <= 120; z += 20)
-                line.points.push_back({{tag[0] == 'U' ? 3.0f : -3.0f, 0, z}});
+            std::vector<highwire::Waypoint> points;
+            for (float z = 0; z <= 120; z += 20) points.push_back({{tag[0] == 'U' ? 3.0f : -3.0f, 0, z}});
+            line.SetPoints(std::move(points));
         }
         auto& startRespawn = Point(level, "StartRespawn", "Untagged", {0, 0.05f, 5});
         if (presetRespawn && number == 2) handler.PlayerLastCheckpoint = &startRespawn;

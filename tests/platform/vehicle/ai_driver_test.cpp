@@ -24,7 +24,7 @@ struct AiFixture {
         AddRoad(engine, loop.samples, true);
         auto& p = engine.CreateObject("Path");
         path = &p.AddComponent<WaypointPath>();
-        path->points = loop.waypoints;
+        path->SetPoints(loop.waypoints);
     }
     hw::GameObject& Car(const std::string& name, glm::vec3 at, float difficulty) {
         auto& car = engine.CreateObject(name);
@@ -114,7 +114,7 @@ TEST(AiDriver, TakesThePathOfTheSceneAndMakesItsDetector) {
 TEST(AiDriver, KeepsAGivenPath) {
     AiFixture f;
     auto& other = f.engine.CreateObject("Other").AddComponent<WaypointPath>();
-    other.points = f.loop.waypoints;
+    other.SetPoints(f.loop.waypoints);
     auto& car = f.Car("Ai", {40, 10.7f, 5}, 0.5f);
     car.GetComponent<AiDriver>()->Path = &other;
     f.engine.Frame();
@@ -160,7 +160,7 @@ TEST(AiDriver, BacksUpAndRetriesWhenStuckAgainstAWall) {
     wall.AddComponent<hw::BoxCollider>().size = {5, 2, 1};
     auto& path = engine.CreateObject("Path").AddComponent<WaypointPath>();
     path.closed = false;
-    path.points = {{{0, 0, 0}}, {{0, 0, 60}}, {{0, 0, 120}}};
+    path.SetPoints({{{0, 0, 0}}, {{0, 0, 60}}, {{0, 0, 120}}});
     auto& car = engine.CreateObject("Ai");
     car.transform().localPosition = {0, 0.7f, 0};
     car.AddComponent<VehicleController>();

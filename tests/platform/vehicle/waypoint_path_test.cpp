@@ -9,7 +9,7 @@ namespace {
 // A 100 x 50 rectangle: corners at (0,0), (100,0), (100,50), (0,50); 300 m round when closed.
 WaypointPath& Rectangle(hw::Engine& engine, bool closed) {
     auto& p = engine.CreateObject("Path").AddComponent<WaypointPath>();
-    p.points = {{{0, 0, 0}}, {{100, 0, 0}}, {{100, 0, 50}}, {{0, 0, 50}}};
+    p.SetPoints({{{0, 0, 0}}, {{100, 0, 0}}, {{100, 0, 50}}, {{0, 0, 50}}});
     p.closed = closed;
     return p;
 }
@@ -60,7 +60,7 @@ TEST(WaypointPath, AHintKeepsTheSearchOnTheBranchBeingDriven) {
     hw::Engine engine;
     auto& path = engine.CreateObject("Path").AddComponent<WaypointPath>();
     // A figure of eight: the two diagonals cross at (50, 0, 50).
-    path.points = {{{0, 0, 0}}, {{100, 0, 100}}, {{100, 0, 0}}, {{0, 0, 100}}};
+    path.SetPoints({{{0, 0, 0}}, {{100, 0, 100}}, {{100, 0, 0}}, {{0, 0, 100}}});
     const glm::vec3 nearCrossing{52, 0, 50};
     const PathLocation free = path.Closest(nearCrossing);
     const PathLocation onSecond = path.Closest(nearCrossing, 2, 0);
@@ -78,12 +78,30 @@ TEST(WaypointPath, PointsFollowThePathObject) {
     EXPECT_NEAR(path.Closest({50, 10, 199}).offset, 1.0f, 1e-4f);
 }
 
+TEST(WaypointPath, NewPointsCountAtOnceAndTheMarkedOnesAreListed) {
+    hw::Engine engine;
+    auto& path = Rectangle(engine, false);
+    EXPECT_FLOAT_EQ(path.Length(), 250.0f);
+    EXPECT_TRUE(path.markedPoints().empty());
+    std::vector<Waypoint> line = {{{0, 0, 0}}, {{0, 0, 40}, 12.0f}, {{0, 0, 80}, 0.0f, true}, {{0, 0, 120}}};
+    path.SetPoints(line);
+    EXPECT_FLOAT_EQ(path.Length(), 120.0f) << "within the same frame";
+    EXPECT_EQ(path.markedPoints(), (std::vector<std::size_t>{1, 2}));
+    engine.Frame();
+    path.transform().localPosition = {5, 0, 0};
+    engine.Frame();
+    EXPECT_NEAR(glm::distance(path.WorldPoint(3), glm::vec3(5, 0, 120)), 0.0f, 1e-4f);
+    path.SetPoints({});
+    EXPECT_TRUE(path.markedPoints().empty());
+    EXPECT_FLOAT_EQ(path.Length(), 0.0f);
+}
+
 TEST(WaypointPath, EmptyAndSinglePointPathsAreSafe) {
     hw::Engine engine;
     auto& path = engine.CreateObject("Path").AddComponent<WaypointPath>();
     EXPECT_FLOAT_EQ(path.Length(), 0.0f);
     EXPECT_FLOAT_EQ(path.Progress({5, 0, 5}), 0.0f);
-    path.points = {{{3, 0, 4}}};
+    path.SetPoints({{{3, 0, 4}}});
     engine.Frame();
     EXPECT_NEAR(path.Closest({0, 0, 0}).offset, 5.0f, 1e-4f);
     EXPECT_NEAR(glm::distance(path.PointAt(10), glm::vec3(3, 0, 4)), 0.0f, 1e-4f);
