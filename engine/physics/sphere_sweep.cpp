@@ -60,22 +60,46 @@ bool SweepSphereTriangle(const glm::vec3& fromF, const glm::vec3& motionF, float
     const Vec n = glm::cross(b - a, c - a);
     const double area2 = glm::dot(n, n);
 
+    // The plane first: most triangles under a sweep are met on their face or not at all.
+    Vec unit(0.0);
+    double s0 = 0, approach = 0;
+    if (area2 > 0) {
+        unit = n / std::sqrt(area2);
+        s0 = glm::dot(from - a, unit);
+        if (s0 < 0) unit = -unit, s0 = -s0;  // from the side the ball is on
+        approach = -glm::dot(d, unit);
+        if (s0 > r && s0 - r >= std::max(approach, 0.0) * maxFraction) return false;  // never near the plane
+    }
+
     // Already touching: a hit at the start while moving in, none while moving out.
-    const Vec q0 = Closest(from, a, b, c);
-    const Vec off0 = from - q0;
-    const double dist0 = glm::length(off0);
-    if (dist0 <= r) {
-        Vec normal = dist0 > 1e-9 ? off0 / dist0 : Vec(0.0);
-        if (dist0 <= 1e-9) {
-            if (area2 <= 0) return false;
-            normal = n / std::sqrt(area2);
-            if (glm::dot(normal, d) > 0) normal = -normal;
+    if (area2 <= 0 || s0 <= r) {
+        const Vec q0 = Closest(from, a, b, c);
+        const Vec off0 = from - q0;
+        const double dist0 = glm::length(off0);
+        if (dist0 <= r) {
+            Vec normal = dist0 > 1e-9 ? off0 / dist0 : Vec(0.0);
+            if (dist0 <= 1e-9) {
+                if (area2 <= 0) return false;
+                normal = glm::dot(unit, d) > 0 ? -unit : unit;
+            }
+            if (glm::dot(normal, d) >= 0 || maxFraction <= 0) return false;
+            hit.fraction = 0.0f;
+            hit.point = glm::vec3(q0);
+            hit.normal = glm::vec3(normal);
+            return true;
         }
-        if (glm::dot(normal, d) >= 0 || maxFraction <= 0) return false;
-        hit.fraction = 0.0f;
-        hit.point = glm::vec3(q0);
-        hit.normal = glm::vec3(normal);
-        return true;
+    }
+
+    // The face: reaching the plane inside the triangle is the first contact of all.
+    if (area2 > 0 && approach > 0 && s0 > r) {
+        const double t = (s0 - r) / approach;
+        const Vec onPlane = from + d * t - unit * r;
+        if (t < maxFraction && InsideTriangle(onPlane, a, b, c, n)) {
+            hit.fraction = static_cast<float>(t);
+            hit.point = glm::vec3(onPlane);
+            hit.normal = glm::vec3(unit);
+            return true;
+        }
     }
 
     double best = maxFraction;
@@ -87,19 +111,6 @@ bool SweepSphereTriangle(const glm::vec3& fromF, const glm::vec3& motionF, float
         bestPoint = point;
         found = true;
     };
-
-    // The face, from the side the ball is on.
-    if (area2 > 0) {
-        Vec unit = n / std::sqrt(area2);
-        double s0 = glm::dot(from - a, unit);
-        if (s0 < 0) unit = -unit, s0 = -s0;
-        const double approach = -glm::dot(d, unit);
-        if (approach > 0 && s0 >= r) {
-            const double t = (s0 - r) / approach;
-            const Vec onPlane = from + d * t - unit * r;
-            if (t < best && InsideTriangle(onPlane, a, b, c, n)) take(t, onPlane);
-        }
-    }
 
     // The edges, as cylinders of the ball's radius; their ends belong to the corners.
     const Vec corners[3] = {a, b, c};
