@@ -263,6 +263,33 @@ TEST_F(GamePlayScene, HoldingNitroAndGasShowsTheSpeedLinesAndTheGaugesFollowTheC
     EXPECT_FALSE(ui().SpeedParticles->activeSelf());
 }
 
+// The right-hand steering button turns the car to the right of the race camera's picture: the car's
+// nose, seen through the camera, moves to the right half of the screen.
+TEST_F(GamePlayScene, SteeringRightTurnsTheCarTowardsTheRightOfTheScreen) {
+    for (bool right : {true, false}) {
+        Start(0, 3, 0);
+        Seconds(10);
+        const auto& set = ui().ControlslLR->activeSet();
+        set.gas->Pressed = true;
+        Seconds(1.0);
+        (right ? set.right : set.left)->Pressed = true;
+        Seconds(0.4);
+        hw::GameObject* camera = engine.FindWithTag("MainCamera");
+        ASSERT_NE(camera, nullptr);
+        auto* lens = camera->GetComponent<hw::Camera>();
+        ASSERT_NE(lens, nullptr);
+        const hw::Transform& car = setup().SpawnCar->transform();
+        const glm::vec4 clip = lens->ProjectionMatrix(16.0f / 9.0f) * lens->ViewMatrix() *
+                               glm::vec4(car.position() + car.forward() * 15.0f, 1.0f);
+        ASSERT_GT(clip.w, 0.0f) << "the nose is in front of the camera";
+        const float screenX = clip.x / clip.w;  // -1 left edge, +1 right edge
+        if (right)
+            EXPECT_GT(screenX, 0.02f);
+        else
+            EXPECT_LT(screenX, -0.02f);
+    }
+}
+
 // The car is put on the finish line, as if it had driven there.
 void CrossTheLine(hw::Engine& engine) {
     auto* line = engine.FindWithTag("MissionClear");
