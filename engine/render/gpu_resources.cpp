@@ -4,6 +4,15 @@
 
 namespace hw {
 
+void SetFloatAttributes(GLsizei stride, std::initializer_list<FloatAttribute> attributes) {
+    GLuint index = 0;
+    for (const FloatAttribute& a : attributes) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, a.count, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(a.offset));
+        ++index;
+    }
+}
+
 namespace {
 struct Vertex {
     glm::vec3 position;
@@ -54,17 +63,10 @@ void GpuMesh::Upload(const Mesh& mesh) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    SetFloatAttributes(static_cast<GLsizei>(sizeof(Vertex)), {{3, offsetof(Vertex, position)},
+                                                              {3, offsetof(Vertex, normal)},
+                                                              {4, offsetof(Vertex, color)},
+                                                              {2, offsetof(Vertex, uv)}});
     glBindVertexArray(0);
     indexCount = static_cast<GLsizei>(indices.size());
     version = mesh.version;

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <vector>
@@ -11,6 +13,14 @@
 #include "engine/ui/graphic.h"
 
 namespace hw {
+
+// One float attribute of an interleaved vertex: how many floats, and where they sit in the vertex.
+struct FloatAttribute {
+    GLint count;
+    std::size_t offset;
+};
+/// Points attributes 0, 1, 2 ... of the bound vertex array at the bound buffer's interleaved vertices.
+void SetFloatAttributes(GLsizei stride, std::initializer_list<FloatAttribute> attributes);
 
 // A mesh uploaded to the GPU, with its bounding sphere in object space.
 struct GpuMesh {

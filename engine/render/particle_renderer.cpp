@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/game_object.h"
+#include "engine/render/gpu_resources.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/shaders.h"
 
@@ -20,14 +21,9 @@ bool ParticleRenderer::Init() {
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    SetFloatAttributes(
+        static_cast<GLsizei>(sizeof(Vertex)),
+        {{3, offsetof(Vertex, position)}, {4, offsetof(Vertex, color)}, {2, offsetof(Vertex, uv)}});
     glBindVertexArray(0);
     return true;
 }
