@@ -34,7 +34,7 @@ class _UIManager : public RaceRewardReceiver {
   public:
     static _UIManager* instance();
 
-    // ---- race flow and HUD (scene content) ----
+    // Race flow and HUD (scene content).
     hw::Handle<hw::CanvasGroup> ControlsPanel;  // hidden and non-interactive until GO
     hw::Handle<ControlLayout> ControlslLR;
     hw::Handle<hw::Text> Timer;
@@ -62,7 +62,7 @@ class _UIManager : public RaceRewardReceiver {
     std::vector<hw::Handle<hw::GameObject>> TurorialObjc;  // entries 0 and 1 shown at GO of a guided race
     hw::Handle<hw::GameObject> Fadeinout;
 
-    // ---- race flow state ----
+    // Race flow state.
     hw::Handle<hw::GameObject> Startcamera;  // tagged "CutSceneCam", animation trigger "StartAnimation"
     hw::MaterialPtr BrakeMat;                // brake light of the current car
     hw::Handle<VehicleController> Player;    // looked up at the race start
@@ -74,13 +74,13 @@ class _UIManager : public RaceRewardReceiver {
     bool NosBtnCheck = false;
     bool slidercheck = false;
 
-    // ---- respawn counter ----
+    // Respawn counter.
     int lifecheck = 0;             // respawns done in this run
     bool ReSpawnBtnCheck = false;  // the respawn button is spent for the run
     hw::Handle<hw::Button> RespawnBtn;
     hw::Handle<hw::Text> RespawnLife;  // "1/2" or "2/2"
 
-    // ---- results, revive and rewards (scene content; counted labels carry a ScoreCounter) ----
+    // Results, revive and rewards (scene content; counted labels carry a ScoreCounter).
     hw::Handle<hw::GameObject> MissionClearDialog;
     hw::Handle<hw::GameObject> Stars;  // carries the starFxController
     hw::Handle<hw::Text> TimeReward;
@@ -106,7 +106,7 @@ class _UIManager : public RaceRewardReceiver {
     hw::Handle<hw::GameObject> ReviveDialog;
     hw::Handle<hw::GameObject> GiveLivePanel;
 
-    // ---- results state ----
+    // Results state.
     bool ReviveCheck = false;       // the revive of this run is used
     bool levelfailedcheck = false;  // the run failed; a later finish is ignored
     int CoinsCalculation = 0;       // the reward being paid
@@ -114,7 +114,7 @@ class _UIManager : public RaceRewardReceiver {
     int tmreward = 0;               // time bonus of a finished run
     int tmreward1 = 0;              // time bonus of a failed run
 
-    // ---- race positions ----
+    // Race positions.
     int PlayerPosint = 0;  // cars across the finish line so far, player included
     int leftsidecarPosiIndex = 0;
     int RightsidecarPosiIndex = 0;
