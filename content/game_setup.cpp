@@ -17,6 +17,8 @@
 #include "engine/settings.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "platform/web/web_client.h"
+#include "platform/web/web_commands.h"
 #include "race/race_commands.h"
 
 namespace highwire {
@@ -54,11 +56,13 @@ bool SetUpGame(hw::Engine& engine, const GameOptions& options, std::string* erro
     engine.SetService(std::make_shared<hw::EventSystem>(engine));
     engine.SetService(std::make_shared<hw::UiScreen>());
     engine.SetService(std::make_shared<hw::AudioMaster>());
+    engine.SetService(std::make_shared<hw::WebClient>(engine));
 
     auto automation = std::make_shared<hw::Automation>();
     hw::RegisterEngineCommands(*automation, engine);
     RegisterAdCommands(*automation, engine);
     RegisterRaceCommands(*automation, engine);
+    hw::RegisterWebCommands(*automation, engine);
     engine.SetService(automation);
 
     // Headless runs keep every sound's state and timing without a device; the window opens one.

@@ -64,6 +64,7 @@ void Engine::Frame(float unscaledDelta) {
     RunFixedSteps();
     // 3. input
     RunSystems(Stage::Input, unscaled);
+    RunSystems(Stage::Services, unscaled);
     // 4. pending starts
     RunStarts();
     // 5. update

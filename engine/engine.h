@@ -43,7 +43,9 @@ private:
 };
 
 // Frame stages where systems outside the object model (physics, input, tweens, audio, rendering) hook in.
-enum class Stage { Input, FixedPhysics, Tweens, Render };
+// Services runs right after Input, before Starts and Updates: results of background work (web
+// requests) are handed to the game there, at the same point of every frame.
+enum class Stage { Input, Services, FixedPhysics, Tweens, Render };
 
 // The engine: time, the frame loop, scenes, delayed calls, timed sequences, templates and the
 // registries of single instances and services. One engine runs at a time.
