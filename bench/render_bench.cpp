@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "content/particle_effects.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/render/light.h"
@@ -92,7 +93,7 @@ void BuildRace(hw::Engine& engine) {
         GameObject& flame = car.AddChild("Nitro");
         flame.transform().localPosition = {0, 0.5f, -2.1f};
         flame.transform().localRotation = glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0));
-        flame.AddComponent<hw::ParticleSystem>(hw::ParticleKind::NitroFlame);
+        flame.AddComponent<hw::ParticleSystem>(highwire::EffectLook(highwire::ParticleEffect::NitroFlame));
     }
     GameObject& cam = engine.CreateObject("Camera");
     auto& camera = cam.AddComponent<hw::Camera>();
@@ -101,7 +102,7 @@ void BuildRace(hw::Engine& engine) {
     cam.transform().LookAt({0, 1, 40});
     GameObject& lines = cam.AddChild("SpeedLines");
     lines.transform().localPosition = {0, 0, 20};
-    lines.AddComponent<hw::ParticleSystem>(hw::ParticleKind::SpeedLines);
+    lines.AddComponent<hw::ParticleSystem>(highwire::EffectLook(highwire::ParticleEffect::SpeedLines));
     GameObject& sun = engine.CreateObject("Sun");
     sun.AddComponent<hw::Light>();
     sun.transform().SetEulerAngles({50, -30, 0});

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/data_folder.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 
@@ -25,9 +26,16 @@ const nlohmann::json& ContentFiles::Json(const std::string& name) {
     return cache_.emplace(name, std::move(value)).first->second;
 }
 
+std::string DefaultContentFolder() {
+    std::string folder =
+        hw::FindBesideExecutable({"content", "../content", "../share/highwire"}, "settings.json");
+    if (folder.empty()) hw::LogError("no content folder beside the program: give one with --content-dir");
+    return folder;
+}
+
 ContentFiles& ContentFiles::Of(hw::Engine& engine) {
     if (auto* files = engine.GetService<ContentFiles>()) return *files;
-    engine.SetService(std::make_shared<ContentFiles>(HIGHWIRE_CONTENT_DIR));
+    engine.SetService(std::make_shared<ContentFiles>(DefaultContentFolder()));
     return *engine.GetService<ContentFiles>();
 }
 

@@ -6,6 +6,7 @@
 
 #include "content/cars/car_catalog.h"
 #include "content/cars/car_templates.h"
+#include "content/particle_effects.h"
 #include "content/spectator_figures.h"
 #include "engine/animator.h"
 #include "engine/camera.h"
@@ -120,7 +121,7 @@ void BuildBalloons(hw::GameObject& root) {
 void BuildConfetti(hw::GameObject& root) {
     auto& confetti = Child(root, "Confetti", {0, 15, 26});
     confetti.tag = "Confetti";
-    auto& ps = confetti.AddComponent<hw::ParticleSystem>(hw::ParticleKind::Confetti);
+    auto& ps = confetti.AddComponent<hw::ParticleSystem>(EffectLook(ParticleEffect::Confetti));
     ps.boxSize = {32.0f, 1.0f, 54.0f};
     ps.rateOverTime = 160;
     ps.maxParticles = 1200;
@@ -276,7 +277,7 @@ void BuildFireworks(hw::GameObject& end) {
     fireworks.SetActive(false);
     for (int i = 0; i < 3; ++i) {
         auto& burst = Child(fireworks, "Burst" + std::to_string(i), {-9.0f + i * 9.0f, i % 2 * 3.0f, 0});
-        auto& ps = burst.AddComponent<hw::ParticleSystem>(hw::ParticleKind::Explosion);
+        auto& ps = burst.AddComponent<hw::ParticleSystem>(EffectLook(ParticleEffect::Explosion));
         ps.looping = true;
         ps.duration = 1.6f + 0.3f * i;
         ps.bursts = {{0.1f * i, 70}};

@@ -5,6 +5,7 @@
 #include "ads/ad_commands.h"
 #include "content/content_files.h"
 #include "content/scenes.h"
+#include "content/ui_icons.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio_source.h"
 #include "engine/automation.h"
@@ -14,6 +15,7 @@
 #include "engine/log.h"
 #include "engine/pref_store.h"
 #include "engine/remote_config.h"
+#include "engine/render/sprite_library.h"
 #include "engine/settings.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -24,7 +26,7 @@
 namespace highwire {
 
 bool SetUpGame(hw::Engine& engine, const GameOptions& options, std::string* error) {
-    const std::string content = options.contentDir.empty() ? std::string(HIGHWIRE_CONTENT_DIR) : options.contentDir;
+    const std::string content = options.contentDir.empty() ? DefaultContentFolder() : options.contentDir;
     engine.SetService(std::make_shared<ContentFiles>(content));
 
     std::string settingsError;
@@ -68,6 +70,7 @@ bool SetUpGame(hw::Engine& engine, const GameOptions& options, std::string* erro
     // Headless runs keep every sound's state and timing without a device; the window opens one.
     if (options.headless) hw::StartAudio(engine, hw::AudioOutput::None);
 
+    AddGameIcons(hw::SpriteLibrary::Of(engine));
     RegisterScenes(engine);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "content/cars/car_templates.h"
 #include "content/finish_scenery.h"
 #include "content/intro_camera.h"
+#include "content/particle_effects.h"
 #include "content/track/course_layout.h"
 #include "content/track/level_builder.h"
 #include "engine/animator.h"
@@ -75,7 +76,7 @@ RaceWorld BuildRaceWorld(hw::Scene& scene) {
     world.chase = &main.AddComponent<ChaseCamera>();
     auto& speed = main.AddChild("SpeedParticles");
     speed.transform().localPosition = {0, 0, 9};
-    speed.AddComponent<hw::ParticleSystem>(hw::ParticleKind::SpeedLines);
+    speed.AddComponent<hw::ParticleSystem>(EffectLook(ParticleEffect::SpeedLines));
     speed.SetActive(false);
     world.speedParticles = &speed;
 

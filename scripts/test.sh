@@ -4,9 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
-bash scripts/build.sh build -DHIGHWIRE_TESTS=ON -DHIGHWIRE_BENCH=ON
+bash scripts/build.sh build -DHIGHWIRE_WERROR=ON -DHIGHWIRE_TESTS=ON -DHIGHWIRE_BENCH=ON
 (cd build && ctest --output-on-failure -j "$jobs")
-bash scripts/build.sh build-asan -DHIGHWIRE_SANITIZE=ON -DHIGHWIRE_TESTS=ON -DHIGHWIRE_BENCH=OFF
+bash scripts/build.sh build-asan -DHIGHWIRE_WERROR=ON -DHIGHWIRE_SANITIZE=ON -DHIGHWIRE_TESTS=ON -DHIGHWIRE_BENCH=OFF
 # Mesa's software rasteriser keeps allocations past its unloading, which the leak checker reports
 # from an unknown module; the tests that render (suites Screenshot*, Render*, WindowLoop) run with every other
 # check but that one.

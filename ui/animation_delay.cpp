@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/render/material.h"
 #include "platform/tween/tween_animation.h"
+#include "track/vibrate_hammer.h"
 
 namespace highwire {
 

@@ -2,11 +2,11 @@
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/render/mesh_renderer.h"
-#include "track/vibrate_hammer.h"
 
 namespace highwire {
 
 class TweenAnimation;
+class VibrateHammer;
 
 // Pauses the object's content animation for `Delay` scaled seconds after every second step:
 // the 1st, 3rd, 5th ... step calls pass, the 2nd, 4th, 6th ... pause. Step calls that arrive

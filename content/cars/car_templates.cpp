@@ -5,6 +5,7 @@
 #include "content/cars/car_catalog.h"
 #include "content/cars/car_mesh.h"
 #include "content/cars/wreck_blast.h"
+#include "content/particle_effects.h"
 #include "engine/audio_source.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -120,7 +121,7 @@ void FillWreck(hw::GameObject& wreck, const CarKit& kit, bool resetPieces) {
     }
     auto& fire = wreck.AddChild("Fireball");
     fire.transform().localPosition = {0, 0.8f, 0};
-    fire.AddComponent<hw::ParticleSystem>(hw::ParticleKind::Explosion);
+    fire.AddComponent<hw::ParticleSystem>(EffectLook(ParticleEffect::Explosion));
     auto& bang = wreck.AddComponent<hw::AudioSource>();
     bang.clip = "explosion";
     bang.playOnAwake = true;
@@ -143,7 +144,7 @@ hw::GameObject& AddNitroFlames(hw::GameObject& car, const CarKit& kit) {
         auto& jet = flames.AddChild(side < 0 ? "JetLeft" : "JetRight");
         jet.transform().localPosition = {side * kit.data.looks.width * 0.25f, 0.4f, z};
         jet.transform().localRotation = hw::EulerDegrees({0, 180, 0});  // out of the back
-        jet.AddComponent<hw::ParticleSystem>(hw::ParticleKind::NitroFlame);
+        jet.AddComponent<hw::ParticleSystem>(EffectLook(ParticleEffect::NitroFlame));
     }
     return flames;
 }

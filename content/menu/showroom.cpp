@@ -6,6 +6,7 @@
 #include "content/cars/car_catalog.h"
 #include "content/cars/car_templates.h"
 #include "content/menu/menu_parts.h"
+#include "content/particle_effects.h"
 #include "content/scenes.h"
 #include "content/ui_factory.h"
 #include "engine/audio_source.h"
@@ -85,7 +86,7 @@ Showroom BuildShowroom(hw::Scene& scene, const CarCatalog& catalog) {
     spin.y = true;
     auto& sparkle = scene.CreateRoot("LeftRightParticle");
     sparkle.transform().localPosition = {0, 1.2f, 0};
-    auto& particle = sparkle.AddComponent<hw::ParticleSystem>(hw::ParticleKind::GiftPickup);
+    auto& particle = sparkle.AddComponent<hw::ParticleSystem>(EffectLook(ParticleEffect::GiftPickup));
 
     auto& managerObject = scene.CreateRoot("Menu_Manager");
     auto& click = managerObject.AddComponent<hw::AudioSource>();

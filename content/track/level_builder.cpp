@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/content_files.h"
+#include "content/particle_effects.h"
 #include "content/track/course_layout.h"
 #include "content/track/course_parts.h"
 #include "content/track/course_paths.h"
@@ -180,7 +181,7 @@ class CourseBuilder {
                         AddTrigger(gift, glm::vec3(1.8f));
                         Draw(gift, GiftMesh(), plain_, false);
                         hw::GameObject& effect = MakeChild(gift, "PickupEffect");
-                        effect.AddComponent<hw::ParticleSystem>(hw::ParticleKind::GiftPickup);
+                        effect.AddComponent<hw::ParticleSystem>(EffectLook(ParticleEffect::GiftPickup));
                         effect.SetActive(false);
                         break;
                     }

@@ -12,107 +12,6 @@
 
 namespace hw {
 
-namespace {
-const glm::vec4 ConfettiColors[] = {{0.95f, 0.22f, 0.25f, 1}, {0.2f, 0.6f, 0.95f, 1},
-                                    {1.0f, 0.85f, 0.15f, 1},  {0.3f, 0.85f, 0.35f, 1},
-                                    {0.85f, 0.35f, 0.9f, 1},  {1.0f, 0.55f, 0.1f, 1}};
-}
-
-void ParticleSystem::Configure(ParticleKind k) {
-    static_cast<ParticleLook&>(*this) = ParticleLook{};
-    kind = k;
-    switch (k) {
-        case ParticleKind::Custom:
-            break;
-        case ParticleKind::Confetti:
-            // Falls from a sheet above the podium, fluttering.
-            shape = ParticleShape::Box;
-            boxSize = {14.0f, 1.0f, 10.0f};
-            rateOverTime = 90;
-            bursts = {{0.0f, 120}};
-            maxParticles = 700;
-            startLifetime = {3.5f, 5.5f};
-            startSpeed = {0.5f, 2.0f};
-            startSize = {0.18f, 0.32f};
-            startSpin = {-9.0f, 9.0f};
-            startColorChoices.assign(std::begin(ConfettiColors), std::end(ConfettiColors));
-            endColor = {1, 1, 1, 0.6f};
-            gravityModifier = 0.25f;
-            drag = 1.2f;
-            renderMode = ParticleRenderMode::Flake;
-            break;
-        case ParticleKind::Explosion:
-            shape = ParticleShape::Sphere;
-            radius = 0.6f;
-            looping = false;
-            duration = 1.5f;
-            rateOverTime = 0;
-            bursts = {{0.0f, 80}, {0.08f, 40}};
-            maxParticles = 160;
-            startLifetime = {0.5f, 1.3f};
-            startSpeed = {4.0f, 13.0f};
-            startSize = {0.6f, 1.5f};
-            startSpin = {-2.0f, 2.0f};
-            startColorChoices = {{1.0f, 0.85f, 0.3f, 1}, {1.0f, 0.5f, 0.1f, 1}, {0.95f, 0.25f, 0.05f, 1}};
-            endColor = {0.25f, 0.22f, 0.2f, 0.0f};
-            endSize = 2.4f;
-            gravityModifier = -0.15f;
-            drag = 2.5f;
-            blend = ParticleBlend::Alpha;
-            break;
-        case ParticleKind::SpeedLines:
-            // Streaks rushing past a camera that looks along +z.
-            shape = ParticleShape::Box;
-            boxSize = {14.0f, 8.0f, 4.0f};
-            worldSpace = false;
-            rateOverTime = 45;
-            maxParticles = 120;
-            startLifetime = {0.35f, 0.55f};
-            startSpeed = {-70.0f, -50.0f};
-            startSize = {0.03f, 0.06f};
-            startColor = {1, 1, 1, 0.55f};
-            endColor = {1, 1, 1, 0};
-            renderMode = ParticleRenderMode::Stretched;
-            lengthScale = 0.06f;
-            blend = ParticleBlend::Additive;
-            break;
-        case ParticleKind::GiftPickup:
-            shape = ParticleShape::Sphere;
-            radius = 0.4f;
-            looping = false;
-            duration = 1.0f;
-            rateOverTime = 0;
-            bursts = {{0.0f, 40}};
-            maxParticles = 60;
-            startLifetime = {0.6f, 1.0f};
-            startSpeed = {2.0f, 5.0f};
-            startSize = {0.15f, 0.3f};
-            startColorChoices = {{1.0f, 0.9f, 0.3f, 1}, {1, 1, 1, 1}, {0.4f, 0.9f, 1.0f, 1}};
-            endColor = {1, 1, 1, 0};
-            endSize = 0.3f;
-            gravityModifier = -0.2f;
-            drag = 2.0f;
-            blend = ParticleBlend::Additive;
-            break;
-        case ParticleKind::NitroFlame:
-            // A jet along local +z; content points the object out of the exhaust.
-            shape = ParticleShape::Cone;
-            coneAngle = 8;
-            radius = 0.08f;
-            worldSpace = false;
-            rateOverTime = 140;
-            maxParticles = 90;
-            startLifetime = {0.12f, 0.25f};
-            startSpeed = {6.0f, 9.0f};
-            startSize = {0.25f, 0.4f};
-            startColor = {0.45f, 0.7f, 1.0f, 1.0f};
-            endColor = {1.0f, 0.45f, 0.1f, 0.0f};
-            endSize = 0.35f;
-            blend = ParticleBlend::Additive;
-            break;
-    }
-}
-
 void ParticleSystem::Play() {
     std::sort(bursts.begin(), bursts.end(), [](auto& a, auto& b) { return a.time < b.time; });
     emitting_ = true;
@@ -280,7 +179,6 @@ float ParticleSystem::SizeOf(const Particle& p) const {
 }
 
 void ParticleSystem::Inspect(Inspector& in) const {
-    in("kind", static_cast<int>(kind));
     in("isPlaying", isPlaying());
     in("isEmitting", emitting_);
     in("particleCount", particleCount());

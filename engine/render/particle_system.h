@@ -9,8 +9,6 @@
 
 namespace hw {
 
-// Ready-made looks for the game's effects; Configure sets every field of the system for one.
-enum class ParticleKind { Custom, Confetti, Explosion, SpeedLines, GiftPickup, NitroFlame };
 // Where new particles start and which way they fly (local +z for the cone and the box).
 enum class ParticleShape { Sphere, Hemisphere, Cone, Box };
 enum class ParticleRenderMode { Billboard, Stretched, Flake };  // Flake: a spinning coloured card
@@ -35,7 +33,6 @@ struct Particle {
 
 // What an effect looks like and how it emits; the configuration of a ParticleSystem.
 struct ParticleLook {
-    ParticleKind kind = ParticleKind::Custom;
     float duration = 5.0f;  // seconds of one emission cycle
     bool looping = true;
     bool playOnAwake = true;  // starts whenever the object is switched on
@@ -76,9 +73,10 @@ struct ParticleLook {
 class ParticleSystem : public Component, public ParticleLook {
   public:
     ParticleSystem() = default;
-    explicit ParticleSystem(ParticleKind kind) { Configure(kind); }
+    explicit ParticleSystem(const ParticleLook& look) : ParticleLook(look) {}
 
-    void Configure(ParticleKind kind);
+    /// Replaces every field of the look.
+    void Configure(const ParticleLook& look) { static_cast<ParticleLook&>(*this) = look; }
     void Play();
     /// Stops emitting; the living particles finish unless cleared.
     void Stop(bool clear = false);

@@ -15,7 +15,7 @@ namespace {
 using nlohmann::json;
 
 json ShippedCars() {
-    std::ifstream in(std::string(HIGHWIRE_CONTENT_DIR) + "/cars.json");
+    std::ifstream in(highwire::DefaultContentFolder() + "/cars.json");
     return json::parse(in);
 }
 

@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/game_binary.h"
+
 namespace e2e {
 
 inline std::string TempDir(const std::string& tag) {
@@ -44,7 +46,7 @@ public:
             close(in[1]);
             close(out[0]);
             std::vector<char*> argv;
-            std::string binary = HIGHWIRE_BINARY;
+            std::string binary = testpaths::GameBinary();
             argv.push_back(binary.data());
             for (auto& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include "content/content_files.h"
 
 namespace hw {
 namespace {
@@ -92,7 +93,7 @@ TEST_F(SettingsTest, FindWalksNestedObjects) {
 // The shipped settings must parse and carry every address the game opens or fetches.
 TEST(ShippedSettings, ParseAndHoldTheGamesAddresses) {
     std::string error;
-    Settings settings = Settings::Load(std::string(HIGHWIRE_CONTENT_DIR) + "/settings.json", &error);
+    Settings settings = Settings::Load(highwire::DefaultContentFolder() + "/settings.json", &error);
     ASSERT_EQ(error, "");
     for (const char* key : {"applicationId", "productName", "links/makerStorePageUrl",
                             "links/storeAppPageUrl", "links/privacyPolicyUrl", "worldClock/url",

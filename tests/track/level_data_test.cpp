@@ -186,7 +186,7 @@ TEST_F(LevelFiles, UnreadableAndMissingLevelsFallBack) {
 }
 
 TEST(LevelData, EveryShippedLevelReadsCleanly) {
-    ContentFiles files(HIGHWIRE_CONTENT_DIR);
+    ContentFiles files(highwire::DefaultContentFolder());
     for (int n = 1; n <= 12; ++n) {
         std::vector<std::string> errors;
         auto level = ReadLevel(files.Json("levels/" + LevelFileName(n)), LevelFileName(n), &errors);

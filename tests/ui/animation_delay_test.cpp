@@ -12,6 +12,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/material.h"
 #include "platform/tween/tween_animation.h"
+#include "track/vibrate_hammer.h"
 
 namespace highwire {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/particle_effects.h"
 #include "engine/engine.h"
 #include "engine/render/quality_settings.h"
 
@@ -10,9 +11,9 @@ namespace {
 
 struct ParticleFixture : ::testing::Test {
     Engine engine;
-    ParticleSystem& Make(ParticleKind kind = ParticleKind::Custom) {
+    ParticleSystem& Make(const ParticleLook& look = {}) {
         GameObject& o = engine.CreateObject("fx");
-        auto& ps = o.AddComponent<ParticleSystem>(kind);
+        auto& ps = o.AddComponent<ParticleSystem>(look);
         return ps;
     }
 };
@@ -96,7 +97,7 @@ TEST_F(ParticleFixture, GravityAndDragMoveParticles) {
 }
 
 TEST_F(ParticleFixture, SwitchingOffClearsAndSwitchingOnReplays) {
-    ParticleSystem& ps = Make(ParticleKind::Confetti);
+    ParticleSystem& ps = Make(highwire::EffectLook(highwire::ParticleEffect::Confetti));
     engine.Frames(10);
     EXPECT_GT(ps.particleCount(), 0);
     ps.gameObject().SetActive(false);
@@ -124,8 +125,8 @@ TEST_F(ParticleFixture, WorldSpaceParticlesStayWhenTheEmitterMoves) {
 }
 
 TEST_F(ParticleFixture, SameSeedSameParticles) {
-    ParticleSystem& a = Make(ParticleKind::Explosion);
-    ParticleSystem& b = Make(ParticleKind::Explosion);
+    ParticleSystem& a = Make(highwire::EffectLook(highwire::ParticleEffect::Explosion));
+    ParticleSystem& b = Make(highwire::EffectLook(highwire::ParticleEffect::Explosion));
     engine.Frames(5);
     ASSERT_EQ(a.particleCount(), b.particleCount());
     ASSERT_GT(a.particleCount(), 0);

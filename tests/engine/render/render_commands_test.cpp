@@ -14,6 +14,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "tests/game_binary.h"
 
 namespace hw {
 namespace {
@@ -61,7 +62,7 @@ TEST_F(RenderCommands, ScreenshotAnswersWithTheFileAndTheFrameCost) {
 
 TEST_F(RenderCommands, HeadlessRunWritesTheLastFrame) {
     const std::string file = (dir / "menu.png").string();
-    const std::string command = std::string(HIGHWIRE_BINARY) + " --headless --frames 30 --data-dir " +
+    const std::string command = testpaths::GameBinary() + " --headless --frames 30 --data-dir " +
                                 (dir / "data").string() + " --screenshot " + file + " 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     ASSERT_TRUE(std::filesystem::exists(file));

@@ -8,13 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 
+#include "content/particle_effects.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/render/light.h"
@@ -191,7 +190,7 @@ TEST_F(Screenshot, EveryQualityLevelRendersWithPostProcessingAtTheTop) {
     BuildScene();
     engine_.CreateObject("PostProcessing").AddComponent<PostProcessVolume>();
     GameObject& fx = engine_.CreateObject("Confetti");
-    fx.AddComponent<ParticleSystem>(ParticleKind::Confetti);
+    fx.AddComponent<ParticleSystem>(highwire::EffectLook(highwire::ParticleEffect::Confetti));
     fx.transform().SetPosition({0, 4, 0});
     engine_.Frames(30);
     for (int level = 0; level < QualitySettings::LevelCount; ++level) {
