@@ -13,9 +13,9 @@
 #include "engine/engine.h"
 #include "engine/inspector.h"
 #include "engine/log.h"
-#include "engine/pref_store.h"
 #include "engine/remote_config.h"
 #include "engine/settings.h"
+#include "menu/saved_state.h"
 #include "platform/ads/ad_networks.h"
 #include "platform/ads/network0_ads.h"
 #include "platform/ads/network1_ads.h"
@@ -304,22 +304,16 @@ void AdsLoader::GameOver_RestartAds() {
 
 void AdsLoader::FreeCash() {
     Guarded("FreeCash", [&] {
-        if (auto* prefs = engine().GetService<hw::PrefStore>()) {
-            prefs->SetString("IsFreeCash", "Yes");
-            prefs->SetInt("FreeCash", 1);
-        } else {
-            hw::LogError("FreeCash: the preference store is not open");
-        }
+        const SavedState saved = SavedState::Of(engine());
+        saved.SetString(keys::IsFreeCash, "Yes");
+        saved.SetInt(keys::FreeCash, 1);
         RequestAdSequence(FreeCashSequence, "Rewarded");
     });
 }
 
 void AdsLoader::DoubleDailyReward() {
     RequestAdSequence(FreeCashSequence, "Rewarded");
-    if (auto* prefs = engine().GetService<hw::PrefStore>())
-        prefs->SetInt("DoubleDailyReward", 1);
-    else
-        hw::LogError("DoubleDailyReward: the preference store is not open");
+    SavedState::Of(engine()).SetInt(keys::DoubleDailyReward, 1);
 }
 
 // ---- log ----

@@ -1,23 +1,11 @@
 #include "ads/on_rewarded_complete.h"
 
-#include <climits>
-
 #include "ads/reward_receivers.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/pref_store.h"
+#include "menu/saved_state.h"
 
 namespace highwire {
-
-namespace {
-// Coins never wrap round, however many rewards are paid.
-int AddCoins(int balance, int amount) {
-    const long long sum = static_cast<long long>(balance) + amount;
-    if (sum > INT_MAX) return INT_MAX;
-    if (sum < INT_MIN) return INT_MIN;
-    return static_cast<int>(sum);
-}
-}  // namespace
 
 OnRewardedComplete* OnRewardedComplete::instance() {
     return hw::Engine::HasCurrent() ? hw::Engine::Current().GetInstance<OnRewardedComplete>() : nullptr;
@@ -33,44 +21,40 @@ void OnRewardedComplete::Awake() {
 }
 
 void OnRewardedComplete::GiveReward() {
-    auto* prefs = engine().GetService<hw::PrefStore>();
-    if (!prefs) {
-        hw::LogError("GiveReward: the preference store is not open; the reward is lost");
-        return;
-    }
-    if (prefs->GetInt("FreeCash", 0) == 1) {
-        const int adsid = prefs->GetInt("Adsid", 0);
-        switch (adsid) {
-            case 0:
-                prefs->SetInt("FreeCash", 0);
-                prefs->SetInt("coins", AddCoins(prefs->GetInt("coins", 0), FreeCoins));
+    const SavedState saved = SavedState::Of(engine());
+    if (saved.GetInt(keys::FreeCash) == 1) {
+        const RewardPurpose purpose = saved.PendingReward();
+        switch (purpose) {
+            case RewardPurpose::FreeCoins:
+                saved.SetInt(keys::FreeCash, 0);
+                saved.AddCoins(FreeCoins);
                 break;
-            case 1:
-            case 2:
+            case RewardPurpose::SkipLevel:
+            case RewardPurpose::DoubleReward:
                 if (RaceRewardReceiver* race = RaceRewardReceiver::Live(engine())) {
-                    if (adsid == 1)
+                    if (purpose == RewardPurpose::SkipLevel)
                         race->MissionSkipReward();
                     else
                         race->LevelComDoubleReward();
                 } else {
                     // The race that asked for it is gone: its reward has nothing left to act on.
-                    hw::LogWarning("GiveReward: reward " + std::to_string(adsid) +
+                    hw::LogWarning("GiveReward: reward " + std::to_string(static_cast<int>(purpose)) +
                                    " is for the race screen, which is not open; it is dropped");
                 }
-                prefs->SetInt("Adsid", 0);
+                saved.SetPendingReward(RewardPurpose::FreeCoins);
                 break;
-            case 3:
+            case RewardPurpose::Revive:
                 Invoke(&OnRewardedComplete::waitforspawn, ReviveDelay);
-                prefs->SetInt("Adsid", 0);
+                saved.SetPendingReward(RewardPurpose::FreeCoins);
                 break;
             default:
                 break;
         }
     }
-    if (prefs->GetInt("DoubleDailyReward", 0) == 1) {
+    if (saved.GetInt(keys::DoubleDailyReward) == 1) {
         if (MenuRewardReceiver* menu = MenuRewardReceiver::Live(engine())) {
-            prefs->SetInt("coins", AddCoins(prefs->GetInt("coins", 0), menu->RewardCoins));
-            prefs->SetInt("DoubleDailyReward", 0);
+            saved.AddCoins(menu->RewardCoins);
+            saved.SetInt(keys::DoubleDailyReward, 0);
         } else {
             // Kept for a later reward paid while the menu is open.
             hw::LogWarning("GiveReward: the daily double waits for the menu, which is not open");

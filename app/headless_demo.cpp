@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/pref_store.h"
 #include "menu/saved_state.h"
 #include "race/level_handler.h"
 #include "race/ui_manager.h"
@@ -20,10 +19,10 @@ void Say(const hw::Engine& engine, const std::string& what) {
 }  // namespace
 
 int RunHeadlessDemo(hw::Engine& engine, double maxSeconds) {
-    auto* prefs = engine.GetService<hw::PrefStore>();
+    const SavedState saved = SavedState::Of(engine);
     std::string scene = engine.activeSceneName();
     Say(engine, "scene \"" + scene + "\"");
-    int coins = prefs ? prefs->GetInt(keys::Coins) : 0;
+    int coins = saved.Coins();
     bool raceRequested = false;
     std::vector<bool> countDownWasShown;
     hw::GameObject* lastCheckpoint = nullptr;
@@ -40,9 +39,9 @@ int RunHeadlessDemo(hw::Engine& engine, double maxSeconds) {
             Say(engine, "scene \"" + scene + "\"");
         }
         // Once the menu has run its start-up, the demo picks solo level 1 like a player would.
-        if (scene == "MainMenu" && !raceRequested && engine.time.unscaledTime > 4.0 && prefs) {
-            prefs->SetInt(keys::Mode, 0);
-            prefs->SetInt(keys::LevelNoSingle, 1);
+        if (scene == "MainMenu" && !raceRequested && engine.time.unscaledTime > 4.0) {
+            saved.SetMode(GameMode::Solo);
+            saved.SetLevel(1);
             Say(engine, "solo mode, level 1");
             engine.LoadScene("GamePlay");
             raceRequested = true;
@@ -72,8 +71,8 @@ int RunHeadlessDemo(hw::Engine& engine, double maxSeconds) {
                 lastCheckpoint = checkpoint;
             }
         }
-        if (prefs && prefs->GetInt(keys::Coins) != coins) {
-            coins = prefs->GetInt(keys::Coins);
+        if (saved.Coins() != coins) {
+            coins = saved.Coins();
             Say(engine, "coins: " + std::to_string(coins));
         }
     }

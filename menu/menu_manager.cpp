@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ads/ads_loader.h"
+#include "ads/rewarded_video.h"
 #include "engine/animator.h"
 #include "engine/audio_source.h"
 #include "engine/camera.h"
@@ -14,16 +15,14 @@
 #include "engine/input.h"
 #include "engine/inspector.h"
 #include "engine/log.h"
-#include "engine/pref_store.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/quality_settings.h"
-#include "engine/settings.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "menu/game_links.h"
 #include "menu/loading_manager.h"
 #include "menu/saved_state.h"
-#include "platform/toast/toast.h"
 #include "ui/easy_ui_animate.h"
 
 namespace highwire {
@@ -62,12 +61,6 @@ int LevelFromName(const hw::GameObject& button) {
     return n;
 }
 
-std::string Link(hw::Engine& engine, const char* key) {
-    auto* settings = engine.GetService<hw::Settings>();
-    if (!settings) return {};
-    return settings->GetString(std::string("links/") + key);
-}
-
 }  // namespace
 
 int PlayableLevel(int unlocked, int levelCount) {
@@ -84,17 +77,16 @@ void Menu_Manager::Awake() {
     RegisterRewardReceiver();
 }
 
-hw::PrefStore* Menu_Manager::Prefs() const {
-    return engine().GetService<hw::PrefStore>();
+SavedState Menu_Manager::Saved() const {
+    return SavedState::Of(engine());
 }
 
 int Menu_Manager::GetInt(const char* key) const {
-    const auto* prefs = Prefs();
-    return prefs ? prefs->GetInt(key) : 0;
+    return Saved().GetInt(key);
 }
 
 void Menu_Manager::SetInt(const std::string& key, int value) {
-    if (auto* prefs = Prefs()) prefs->SetInt(key, value);
+    Saved().SetInt(key, value);
 }
 
 void Menu_Manager::Start() {
@@ -107,7 +99,7 @@ void Menu_Manager::Start() {
 }
 
 void Menu_Manager::Update() {
-    if (auto* text = coins.get()) text->text = std::to_string(GetInt(keys::Coins));
+    if (auto* text = coins.get()) text->text = std::to_string(Saved().Coins());
 
     const auto* input = engine().GetService<hw::Input>();
     if (input && input->GetKeyDown(hw::Key::Back)) {
@@ -193,13 +185,13 @@ void Menu_Manager::BuyBtnFunc() {
         return;
     }
     price = VehiclePrice[index];
-    if (GetInt(keys::Coins) >= price) SetActive(BuyConfirmationDialog, true);
+    if (Saved().Coins() >= price) SetActive(BuyConfirmationDialog, true);
 }
 
 void Menu_Manager::BuyConfirm() {
     const auto index = static_cast<size_t>(GunCounter);
     auto* panel = index < InfoPanel.size() ? InfoPanel[index].get() : nullptr;
-    const int balance = GetInt(keys::Coins);
+    const int balance = Saved().Coins();
     // The dialog only opens while the balance covers the price; refuse anything else.
     if (!panel || balance < price) {
         hw::LogWarning("purchase of car " + std::to_string(GunCounter) + " refused");
@@ -207,8 +199,8 @@ void Menu_Manager::BuyConfirm() {
         return;
     }
     SetInt(panel->name, 1);
-    SetInt(keys::Coins, balance - price);
-    if (auto* text = coins.get()) text->text = std::to_string(balance - price);
+    const int left = Saved().AddCoins(-price);
+    if (auto* text = coins.get()) text->text = std::to_string(left);
     SetActive(Lock, false);
     SetActive(Buybtn, false);
     SetActive(SelectBtn, true);
@@ -236,7 +228,7 @@ void Menu_Manager::waitforInfopanelOff() {
 // Levels and modes.
 
 void Menu_Manager::ListStartUp() {
-    if (auto* prefs = Prefs()) RunFirstRunInitialisation(*prefs);
+    RunFirstRunInitialisation(Saved().store());
     const int quality = GetInt(keys::QualitySetting);
     hw::QualitySettings::Of(engine()).SetQualityLevel(quality);
 
@@ -295,7 +287,7 @@ void Menu_Manager::ApplyQualityLook(int quality) {
 }
 
 void Menu_Manager::ModeSelection(int i) {
-    SetInt(keys::Mode, i == 0 ? 0 : 1);
+    Saved().SetMode(i == 0 ? GameMode::Solo : GameMode::Race);
 }
 
 void Menu_Manager::hoverOff() {
@@ -400,16 +392,7 @@ void Menu_Manager::Tutorialbtn() {
 // Menu actions.
 
 void Menu_Manager::ShowRewardedVideo() {
-    auto* device = engine().GetService<hw::Device>();
-    if (!device || !device->IsReachable()) {
-        Toast::Of(engine()).ShowShort("No Internet Connction");
-        return;
-    }
-    SetInt(keys::Adsid, 0);
-    if (auto* ads = AdsLoader::instance())
-        ads->FreeCash();
-    else
-        hw::LogWarning("free coins: no ad scheduler is running");
+    RequestRewardedVideo(engine(), RewardPurpose::FreeCoins);
 }
 
 void Menu_Manager::DoubleDailyPrize() {
@@ -438,23 +421,19 @@ void Menu_Manager::Quityes() {
 }
 
 void Menu_Manager::Coins_Reward() {
-    SetInt(keys::Coins, GetInt(keys::Coins) + FreeCoins);
+    Saved().AddCoins(FreeCoins);
 }
 
 void Menu_Manager::MoreGameBtn() {
-    if (auto* device = engine().GetService<hw::Device>())
-        device->OpenURL(Link(engine(), "makerStorePageUrl"));
+    OpenGameLink(engine(), GameLink::MakerStorePage);
 }
 
 void Menu_Manager::RateUSBtn() {
-    auto* device = engine().GetService<hw::Device>();
-    auto* settings = engine().GetService<hw::Settings>();
-    if (device && settings)
-        device->OpenURL(settings->GetString("links/storeAppPageUrl") + settings->GetString("applicationId"));
+    OpenGameLink(engine(), GameLink::GameStorePage);
 }
 
 void Menu_Manager::PrivacyPolicyBtn() {
-    if (auto* device = engine().GetService<hw::Device>()) device->OpenURL(Link(engine(), "privacyPolicyUrl"));
+    OpenGameLink(engine(), GameLink::PrivacyPolicy);
 }
 
 void Menu_Manager::ClickSound() {

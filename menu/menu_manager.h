@@ -4,6 +4,7 @@
 
 #include "ads/reward_receivers.h"
 #include "engine/handle.h"
+#include "menu/saved_state.h"
 
 namespace hw {
 class AudioSource;
@@ -12,7 +13,6 @@ class Camera;
 class CanvasGroup;
 class GameObject;
 class ParticleSystem;
-class PrefStore;
 class Scrollbar;
 class Text;
 }  // namespace hw
@@ -109,7 +109,7 @@ class Menu_Manager : public MenuRewardReceiver {
     void ListStartUp();
     void ShowSoloPage();
     void ApplyQualityLook(int quality);
-    hw::PrefStore* Prefs() const;
+    SavedState Saved() const;
     int GetInt(const char* key) const;
     void SetInt(const std::string& key, int value);
 

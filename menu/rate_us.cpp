@@ -1,11 +1,9 @@
 #include "menu/rate_us.h"
 
-#include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/inspector.h"
-#include "engine/pref_store.h"
-#include "engine/settings.h"
 #include "engine/ui/graphic.h"
+#include "menu/game_links.h"
 #include "menu/saved_state.h"
 
 namespace highwire {
@@ -19,8 +17,7 @@ void RateUs::Awake() {
 }
 
 void RateUs::OpenRateUs() {
-    const auto* prefs = engine().GetService<hw::PrefStore>();
-    if (prefs && prefs->GetInt(keys::RateUs) != 0) return;
+    if (SavedState::Of(engine()).GetInt(keys::RateUs) != 0) return;
     if (auto* panel = MainPanel.get()) panel->SetActive(true);
 }
 
@@ -31,11 +28,8 @@ void RateUs::Rate(int value) {
 }
 
 void RateUs::Submit() {
-    auto* device = engine().GetService<hw::Device>();
-    auto* settings = engine().GetService<hw::Settings>();
-    if (device && settings)
-        device->OpenURL(settings->GetString("links/storeAppPageUrl") + settings->GetString("applicationId"));
-    if (auto* prefs = engine().GetService<hw::PrefStore>()) prefs->SetInt(keys::RateUs, 1);
+    OpenGameLink(engine(), GameLink::GameStorePage);
+    SavedState::Of(engine()).SetInt(keys::RateUs, 1);
 }
 
 void RateUs::Thanks() {

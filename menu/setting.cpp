@@ -4,14 +4,12 @@
 
 #include "engine/audio_source.h"
 #include "engine/camera.h"
-#include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/inspector.h"
-#include "engine/pref_store.h"
 #include "engine/render/light.h"
 #include "engine/render/quality_settings.h"
-#include "engine/settings.h"
 #include "engine/ui/selectable.h"
+#include "menu/game_links.h"
 #include "menu/saved_state.h"
 #include "platform/vehicle/control_layout.h"
 #include "platform/vehicle/input_settings.h"
@@ -54,37 +52,37 @@ void Setting::ShowQualityLabel() {
 }
 
 void Setting::Start() {
-    auto* prefs = engine().GetService<hw::PrefStore>();
-    const float volume = prefs ? prefs->GetFloat(keys::Volume) : 1.0f;
-    const float soundFx = prefs ? prefs->GetFloat(keys::SoundFX) : 1.0f;
+    const SavedState saved = SavedState::Of(engine());
+    const float volume = saved.GetFloat(keys::Volume);
+    const float soundFx = saved.GetFloat(keys::SoundFX);
     if (auto* music = BGMusic.get()) music->volume = volume;
     if (auto* click = ClickSound.get()) click->volume = soundFx;
     if (auto* slider = VolumeSlider.get()) slider->SetValue(volume);
     if (auto* slider = SoundFXSlider.get()) slider->SetValue(soundFx);
     if (InRace()) {
-        const bool right = prefs && prefs->GetInt(keys::FlipControl) != 0;
+        const bool right = saved.GetInt(keys::FlipControl) != 0;
         if (auto* layout = ControlslLR.get())
             right ? layout->RightSideControlBtn() : layout->LeftSideControlBtn();
         if (auto* toggle = FlipControl.get()) toggle->SetIsOn(right);
     }
-    if (prefs && prefs->GetInt(keys::Shadow) != 0) {
+    if (saved.GetInt(keys::Shadow) != 0) {
         SetActive(ShadowOn, true);
         SetActive(ShadowLeft, true);
     } else {
         SetActive(ShadowOff, true);
         SetActive(ShadowRight, true);
     }
-    const float gyro = prefs ? prefs->GetFloat(keys::Gyro) : 0.313f;
+    const float gyro = saved.GetFloat(keys::Gyro);
     if (auto* slider = GyroSlider.get()) slider->SetValue(gyro);
     // The slider raises its handler only on a change; the saved sensitivity must reach the input either way.
     InputSettings::Of(engine()).GyroSensitivity = gyro;
-    qualityindex = std::clamp(prefs ? prefs->GetInt(keys::QualitySetting) : 1, 0, 2);
+    qualityindex = std::clamp(saved.GetInt(keys::QualitySetting), 0, 2);
     hw::QualitySettings::Of(engine()).SetQualityLevel(qualityindex);
     if (static_cast<size_t>(qualityindex) < QualityTxt.size())
         SetActive(QualityTxt[static_cast<size_t>(qualityindex)], true);
     if (qualityindex == 2) SetActive(QualityRight, false);
     if (qualityindex == 0) SetActive(QualityLeft, false);
-    const int hower = prefs ? prefs->GetInt(keys::ControlsHowers) : 0;
+    const int hower = saved.GetInt(keys::ControlsHowers);
     if (hower >= 0 && static_cast<size_t>(hower) < controlsHower.size())
         SetActive(controlsHower[static_cast<size_t>(hower)], true);
 }
@@ -92,21 +90,21 @@ void Setting::Start() {
 void Setting::VolumeFunc() {
     auto* slider = VolumeSlider.get();
     if (!slider) return;
-    if (auto* prefs = engine().GetService<hw::PrefStore>()) prefs->SetFloat(keys::Volume, slider->value());
+    SavedState::Of(engine()).SetFloat(keys::Volume, slider->value());
     if (auto* music = BGMusic.get()) music->volume = slider->value();
 }
 
 void Setting::SoundFxFunc() {
     auto* slider = SoundFXSlider.get();
     if (!slider) return;
-    if (auto* prefs = engine().GetService<hw::PrefStore>()) prefs->SetFloat(keys::SoundFX, slider->value());
+    SavedState::Of(engine()).SetFloat(keys::SoundFX, slider->value());
     if (auto* click = ClickSound.get()) click->volume = slider->value();
 }
 
 void Setting::GyroSensitivity() {
     auto* slider = GyroSlider.get();
     if (!slider) return;
-    if (auto* prefs = engine().GetService<hw::PrefStore>()) prefs->SetFloat(keys::Gyro, slider->value());
+    SavedState::Of(engine()).SetFloat(keys::Gyro, slider->value());
     InputSettings::Of(engine()).GyroSensitivity = slider->value();
 }
 
@@ -118,21 +116,21 @@ void Setting::FlipControlFunc() {
     if (LeftSideControls.get())
         if (auto* layout = ControlslLR.get())
             on ? layout->RightSideControlBtn() : layout->LeftSideControlBtn();
-    if (auto* prefs = engine().GetService<hw::PrefStore>()) prefs->SetInt(keys::FlipControl, on ? 1 : 0);
+    SavedState::Of(engine()).SetInt(keys::FlipControl, on ? 1 : 0);
     toggle->SetIsOnWithoutNotify(on);
 }
 
 void Setting::ShadowOnFunc() {
-    if (auto* prefs = engine().GetService<hw::PrefStore>()) prefs->SetInt(keys::Shadow, 0);
+    SavedState::Of(engine()).SetInt(keys::Shadow, 0);
     SetRaceShadows(false);
 }
 
 void Setting::ShadowOffFunc() {
-    auto* prefs = engine().GetService<hw::PrefStore>();
-    if (prefs) prefs->SetInt(keys::Shadow, 1);
+    const SavedState saved = SavedState::Of(engine());
+    saved.SetInt(keys::Shadow, 1);
     SetRaceShadows(true);
     if (qualityindex == 0) {
-        if (prefs) prefs->SetInt(keys::Shadow, 0);
+        saved.SetInt(keys::Shadow, 0);
         ShowShadowPair(false);
         SetRaceShadows(false);
         SetActive(shadowAlter, true);
@@ -142,7 +140,7 @@ void Setting::ShadowOffFunc() {
 void Setting::QualityBtnRight() {
     if (qualityindex >= 2) return;  // the arrow hides itself at the top; a stray press changes nothing
     qualityindex += 1;
-    if (auto* prefs = engine().GetService<hw::PrefStore>()) prefs->SetInt(keys::QualitySetting, qualityindex);
+    SavedState::Of(engine()).SetInt(keys::QualitySetting, qualityindex);
     hw::QualitySettings::Of(engine()).SetQualityLevel(qualityindex);
     if (qualityindex > 1) SetActive(QualityRight, false);
     SetActive(QualityLeft, true);
@@ -153,8 +151,8 @@ void Setting::QualityBtnRight() {
 void Setting::QualityBtnLeft() {
     if (qualityindex <= 0) return;
     qualityindex -= 1;
-    auto* prefs = engine().GetService<hw::PrefStore>();
-    if (prefs) prefs->SetInt(keys::QualitySetting, qualityindex);
+    const SavedState saved = SavedState::Of(engine());
+    saved.SetInt(keys::QualitySetting, qualityindex);
     hw::QualitySettings::Of(engine()).SetQualityLevel(qualityindex);
     if (qualityindex <= 0) SetActive(QualityLeft, false);
     SetActive(QualityRight, true);
@@ -162,7 +160,7 @@ void Setting::QualityBtnLeft() {
     SetActive(postprocessing, false);
     if (auto* camera = CamFar.get()) camera->farClipPlane = FarClip[qualityindex];
     if (qualityindex == 0) {
-        if (prefs) prefs->SetInt(keys::Shadow, 0);
+        saved.SetInt(keys::Shadow, 0);
         ShowShadowPair(false);
         SetRaceShadows(false);
     }
@@ -172,7 +170,7 @@ void Setting::ChooseControl(int i) {
     for (auto& h : controlsHower) SetActive(h, false);
     if (i >= 0 && static_cast<size_t>(i) < controlsHower.size())
         SetActive(controlsHower[static_cast<size_t>(i)], true);
-    if (auto* prefs = engine().GetService<hw::PrefStore>()) prefs->SetInt(keys::ControlsHowers, i);
+    SavedState::Of(engine()).SetInt(keys::ControlsHowers, i);
 }
 
 void Setting::button(int i) {
@@ -191,22 +189,15 @@ void Setting::Steering(int i) {
 }
 
 void Setting::MoreGameBtn() {
-    auto* device = engine().GetService<hw::Device>();
-    auto* settings = engine().GetService<hw::Settings>();
-    if (device && settings) device->OpenURL(settings->GetString("links/makerStorePageUrl"));
+    OpenGameLink(engine(), GameLink::MakerStorePage);
 }
 
 void Setting::RateUSBtn() {
-    auto* device = engine().GetService<hw::Device>();
-    auto* settings = engine().GetService<hw::Settings>();
-    if (device && settings)
-        device->OpenURL(settings->GetString("links/storeAppPageUrl") + settings->GetString("applicationId"));
+    OpenGameLink(engine(), GameLink::GameStorePage);
 }
 
 void Setting::PrivacyPolicyBtn() {
-    auto* device = engine().GetService<hw::Device>();
-    auto* settings = engine().GetService<hw::Settings>();
-    if (device && settings) device->OpenURL(settings->GetString("links/privacyPolicyUrl"));
+    OpenGameLink(engine(), GameLink::PrivacyPolicy);
 }
 
 void Setting::Inspect(hw::Inspector& in) const {

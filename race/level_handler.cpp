@@ -8,7 +8,6 @@
 #include "engine/inspector.h"
 #include "engine/log.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/pref_store.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "menu/saved_state.h"
@@ -20,18 +19,16 @@
 
 namespace highwire {
 
-namespace {
-int ReadInt(const hw::PrefStore* prefs, const char* key) {
-    return prefs ? prefs->GetInt(key) : 0;
-}
-}  // namespace
-
 _LevelHandler* _LevelHandler::instance() {
     return hw::Engine::Current().GetInstance<_LevelHandler>();
 }
 
-int _LevelHandler::CurrentLevelNumber(const hw::PrefStore& prefs) {
-    return prefs.GetInt(keys::Mode) != 0 ? prefs.GetInt(keys::LevelNo) : prefs.GetInt(keys::LevelNoSingle);
+int _LevelHandler::SettleLevel(int saved, int levelCount) {
+    const int level = std::clamp(saved, 1, std::max(levelCount, 1));
+    if (level != saved)
+        hw::LogWarning("_LevelHandler: there is no level " + std::to_string(saved) + "; playing level " +
+                       std::to_string(level));
+    return level;
 }
 
 int _LevelHandler::ClampedIndex(int index, size_t size, const char* what) {
@@ -49,12 +46,13 @@ int _LevelHandler::ClampedIndex(int index, size_t size, const char* what) {
 
 void _LevelHandler::Awake() {
     engine().SetInstance(this);
-    const auto* prefs = engine().GetService<hw::PrefStore>();
-    if (!prefs) hw::LogError("_LevelHandler: no preference store; starting solo level 1 with car 0");
-    const bool raceMode = ReadInt(prefs, keys::Mode) != 0;
-    const int levelNumber = ReadInt(prefs, raceMode ? keys::LevelNo : keys::LevelNoSingle);
+    const SavedState saved = SavedState::Of(engine());
+    const bool raceMode = saved.RaceMode();
 
-    const int level = ClampedIndex(levelNumber - 1, Levels.size(), "Levels");
+    // Built, timed and paid by this one number, whatever the saved one was.
+    const int levelCount = Levels.empty() ? LevelCount : static_cast<int>(Levels.size());
+    PlayedLevel = SettleLevel(saved.SavedLevel(), levelCount);
+    const int level = ClampedIndex(PlayedLevel - 1, Levels.size(), "Levels");
     if (level >= 0) {
         if (auto* root = Levels[level].get())
             root->SetActive(true);
@@ -96,13 +94,13 @@ void _LevelHandler::Awake() {
     Confettiparticle = engine().FindWithTag("Confetti");
     if (auto* confetti = Confettiparticle.get()) confetti->SetActive(false);
 
-    if (ReadInt(prefs, keys::LevelNoSingle) == 1)
+    if (saved.GetInt(keys::LevelNoSingle) == 1)
         if (auto* car = SpawnCar.get()) LockTurning(*car);
 }
 
 hw::GameObject* _LevelHandler::SpawnPlayerCar(const hw::GameObject& at) {
-    const auto* prefs = engine().GetService<hw::PrefStore>();
-    const int car = ClampedIndex(ReadInt(prefs, keys::WeaponNo), CarPrefab.size(), "CarPrefab");
+    const int car =
+        ClampedIndex(SavedState::Of(engine()).GetInt(keys::WeaponNo), CarPrefab.size(), "CarPrefab");
     if (car < 0) return nullptr;
     return &engine().Instantiate(CarPrefab[car], at.transform().position(), at.transform().rotation());
 }
@@ -133,7 +131,6 @@ void _LevelHandler::LockTurning(hw::GameObject& car) const {
 }
 
 void _LevelHandler::SpawnPlayer() {
-    const auto* prefs = engine().GetService<hw::PrefStore>();
     if (auto* ui = _UIManager::instance()) {
         auto* label = ui->RespawnLife.get();
         auto* button = ui->RespawnBtn.get();
@@ -158,7 +155,7 @@ void _LevelHandler::SpawnPlayer() {
         return;
     }
     SpawnCar = SpawnPlayerCar(*at);
-    if (ReadInt(prefs, keys::LevelNoSingle) == 1)
+    if (SavedState::Of(engine()).GetInt(keys::LevelNoSingle) == 1)
         if (auto* car = SpawnCar.get()) LockTurning(*car);
 }
 
@@ -175,6 +172,7 @@ void _LevelHandler::Inspect(hw::Inspector& in) const {
     in("LevelTimer", LevelTimer);
     in("DestroyCarPrefab", DestroyCarPrefab);
     in("PickCheckPoint", PickCheckPoint);
+    in("PlayedLevel", PlayedLevel);
     in("PlayerPos", PlayerPos);
     in("LiftsideAICar", LiftsideAICar);
     in("RightSideAICar", RightSideAICar);

@@ -8,7 +8,6 @@
 namespace hw {
 class AudioSource;
 class GameObject;
-class PrefStore;
 }  // namespace hw
 
 namespace highwire {
@@ -28,6 +27,8 @@ class _LevelHandler : public hw::Component {
     hw::Handle<hw::AudioSource> PickCheckPoint;
 
     // State of the run.
+    /// The level being played, settled once on waking: the level built, timed and paid.
+    int PlayedLevel = 1;
     hw::Handle<hw::GameObject> PlayerPos;
     hw::Handle<hw::GameObject> LiftsideAICar;
     hw::Handle<hw::GameObject> RightSideAICar;
@@ -54,8 +55,9 @@ class _LevelHandler : public hw::Component {
 
     void Inspect(hw::Inspector& in) const override;
 
-    /// The saved level number of the current mode ("LevelNo" in the race mode, else "LevelNoSingle").
-    static int CurrentLevelNumber(const hw::PrefStore& prefs);
+    /// The level to play for a saved level number: held within 1 and the level count, with a log
+    /// line when the saved number has no level.
+    static int SettleLevel(int saved, int levelCount);
     /// The entry of a per-level or per-car list for a saved number, clamped into the list with a log line
     /// when the number has no entry; -1 for an empty list.
     static int ClampedIndex(int index, size_t size, const char* what);

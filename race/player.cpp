@@ -9,7 +9,6 @@
 #include "engine/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/pref_store.h"
 #include "engine/ui/selectable.h"
 #include "menu/saved_state.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -34,10 +33,6 @@ void EnableCamera(hw::GameObject* object, bool enabled) {
     if (auto* camera = object->GetComponent<hw::Camera>()) camera->SetEnabled(enabled);
 }
 
-bool RaceMode(const hw::Engine& engine) {
-    const auto* prefs = engine.GetService<hw::PrefStore>();
-    return prefs && prefs->GetInt(keys::Mode) != 0;
-}
 }  // namespace
 
 _Player* _Player::instance() {
@@ -182,7 +177,7 @@ void _Player::RemoveDrag() {
 }
 
 void _Player::WaitforMissionComplete() {
-    const bool race = RaceMode(engine());
+    const bool race = SavedState::Of(engine()).RaceMode();
     auto* setup = _LevelHandler::instance();
     auto* ui = _UIManager::instance();
     if (race && setup) {

@@ -3,17 +3,15 @@
 #include <algorithm>
 
 #include "ads/ads_loader.h"
+#include "ads/rewarded_video.h"
 #include "engine/animator.h"
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/pref_store.h"
-#include "engine/settings.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "menu/loading_manager.h"
 #include "menu/saved_state.h"
-#include "platform/toast/toast.h"
 #include "platform/vehicle/control_button.h"
 #include "platform/vehicle/control_layout.h"
 #include "race/level_handler.h"
@@ -21,30 +19,11 @@
 
 namespace highwire {
 
-RaceLinks::RaceLinks(hw::Engine& engine) : engine_(engine), prefs_(engine.GetService<hw::PrefStore>()) {}
-
-int RaceLinks::GetInt(const char* key) const {
-    return prefs_ ? prefs_->GetInt(key) : 0;
-}
-
-float RaceLinks::GetFloat(const char* key) const {
-    return prefs_ ? prefs_->GetFloat(key) : 0.0f;
-}
-
-void RaceLinks::SetInt(const char* key, int value) const {
-    if (!prefs_) {
-        hw::LogError(std::string("race screen: no preference store; \"") + key + "\" is not saved");
-        return;
-    }
-    prefs_->SetInt(key, value);
-}
-
-bool RaceLinks::RaceMode() const {
-    return GetInt(keys::Mode) != 0;
-}
+RaceLinks::RaceLinks(hw::Engine& engine) : engine_(engine), saved_(SavedState::Of(engine)) {}
 
 int RaceLinks::CurrentLevel() const {
-    return GetInt(RaceMode() ? keys::LevelNo : keys::LevelNoSingle);
+    if (auto* handler = _LevelHandler::instance()) return handler->PlayedLevel;
+    return _LevelHandler::SettleLevel(saved_.SavedLevel(), LevelCount);
 }
 
 int RaceLinks::LastLevel() const {
@@ -58,13 +37,8 @@ bool RaceLinks::Reachable() const {
     return device && device->IsReachable();
 }
 
-void RaceLinks::RequestRewarded(int adsid) const {
-    if (!Reachable()) {
-        Toast::Of(engine_).ShowShort("No Internet Connction");
-        return;
-    }
-    SetInt(keys::Adsid, adsid);
-    Ads([](AdsLoader& ads) { ads.FreeCash(); });
+void RaceLinks::RequestRewarded(RewardPurpose purpose) const {
+    RequestRewardedVideo(engine_, purpose);
 }
 
 void RaceLinks::Ads(const std::function<void(AdsLoader&)>& use) const {
@@ -74,30 +48,8 @@ void RaceLinks::Ads(const std::function<void(AdsLoader&)>& use) const {
         hw::LogInfo("race screen: no ad scheduler; no ad or analytics event");
 }
 
-void RaceLinks::OpenLink(Link link) const {
-    auto* settings = engine_.GetService<hw::Settings>();
-    auto* device = engine_.GetService<hw::Device>();
-    if (!settings || !device) {
-        hw::LogError("race screen: no settings or device service; the link is not opened");
-        return;
-    }
-    std::string url;
-    switch (link) {
-        case Link::GameStorePage:
-            url = settings->GetString("links/storeAppPageUrl") + settings->GetString("applicationId");
-            break;
-        case Link::MakerStorePage:
-            url = settings->GetString("links/makerStorePageUrl");
-            break;
-        case Link::PrivacyPolicy:
-            url = settings->GetString("links/privacyPolicyUrl");
-            break;
-    }
-    if (url.empty()) {
-        hw::LogWarning("race screen: the link is not set in the settings");
-        return;
-    }
-    device->OpenURL(url);
+void RaceLinks::OpenLink(GameLink link) const {
+    OpenGameLink(engine_, link);
 }
 
 void RaceLinks::LoadThroughLoadingScreen(const std::string& scene, const std::string& unloadScene) const {

@@ -3,11 +3,12 @@
 #include <string>
 
 #include "engine/handle.h"
+#include "menu/game_links.h"
+#include "menu/saved_state.h"
 
 namespace hw {
 class Engine;
 class GameObject;
-class PrefStore;
 class Text;
 }  // namespace hw
 
@@ -23,26 +24,25 @@ class RaceLinks {
   public:
     explicit RaceLinks(hw::Engine& engine);
 
-    int GetInt(const char* key) const;
-    float GetFloat(const char* key) const;
-    void SetInt(const char* key, int value) const;
+    const SavedState& Saved() const { return saved_; }
+    int GetInt(const char* key) const { return saved_.GetInt(key); }
+    float GetFloat(const char* key) const { return saved_.GetFloat(key); }
+    void SetInt(const char* key, int value) const { saved_.SetInt(key, value); }
 
-    /// "Mode" not 0.
-    bool RaceMode() const;
-    /// The saved level of the mode being played.
+    bool RaceMode() const { return saved_.RaceMode(); }
+    /// The level being played: the one the set-up settled on, so the race builds and pays the same.
     int CurrentLevel() const;
     /// The number of the last level of the scene (the length of the set-up's level list).
     int LastLevel() const;
 
     bool Reachable() const;
-    /// The rewarded video for a purpose ("Adsid"), or the toast when there is no connection.
-    void RequestRewarded(int adsid) const;
+    /// The rewarded video for a purpose, or the toast when there is no connection.
+    void RequestRewarded(RewardPurpose purpose) const;
 
     /// Runs `use` on the ad scheduler when there is one (a scene started on its own has none).
     void Ads(const std::function<void(AdsLoader&)>& use) const;
 
-    enum class Link { GameStorePage, MakerStorePage, PrivacyPolicy };
-    void OpenLink(Link link) const;
+    void OpenLink(GameLink link) const;
 
     /// Loads through the loading screen, or directly when the scene has none.
     void LoadThroughLoadingScreen(const std::string& scene, const std::string& unloadScene) const;
@@ -58,7 +58,7 @@ class RaceLinks {
 
   private:
     hw::Engine& engine_;
-    hw::PrefStore* prefs_;
+    SavedState saved_;
 };
 
 }  // namespace highwire

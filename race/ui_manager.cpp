@@ -174,7 +174,7 @@ void _UIManager::waitforGo() {
         if (auto* pause = PauseBtnB.get()) pause->interactable = false;
         Tutorialfunc();
     }
-    if (links.GetInt(keys::Mode) == 1)
+    if (links.RaceMode())
         if (auto* handler = _LevelHandler::instance()) handler->UnFreezeAICar();
     Show(Startcamera, false);
     SetCameraEnabled(MainCamera.get(), true);
@@ -272,13 +272,13 @@ void _UIManager::ShopEventCall() {
 }
 
 void _UIManager::RateUSBtn() {
-    RaceLinks(engine()).OpenLink(RaceLinks::Link::GameStorePage);
+    RaceLinks(engine()).OpenLink(GameLink::GameStorePage);
 }
 void _UIManager::MoreGameBtn() {
-    RaceLinks(engine()).OpenLink(RaceLinks::Link::MakerStorePage);
+    RaceLinks(engine()).OpenLink(GameLink::MakerStorePage);
 }
 void _UIManager::PrivacyPolicyBtn() {
-    RaceLinks(engine()).OpenLink(RaceLinks::Link::PrivacyPolicy);
+    RaceLinks(engine()).OpenLink(GameLink::PrivacyPolicy);
 }
 
 void _UIManager::Inspect(hw::Inspector& in) const {

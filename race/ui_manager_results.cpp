@@ -2,7 +2,6 @@
 #include "race/ui_manager.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "ads/ads_loader.h"
 #include "engine/audio_source.h"
@@ -18,15 +17,6 @@ namespace highwire {
 
 using race_ui::Show;
 
-namespace {
-
-int SaturatingAdd(int a, int b) {
-    const long long sum = static_cast<long long>(a) + b;
-    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
-}
-
-}  // namespace
-
 void _UIManager::MissionClear() {
     if (levelfailedcheck) return;
     RaceLinks links(engine());
@@ -34,12 +24,10 @@ void _UIManager::MissionClear() {
     if (auto* panel = ControlsPanel.get()) panel->alpha = 0.0f;
     onetimecheckComFailed = true;
 
-    if (auto* label = ComTotalCoins.get()) label->text = std::to_string(links.GetInt(keys::Coins));
+    if (auto* label = ComTotalCoins.get()) label->text = std::to_string(links.Saved().Coins());
 
     const int level = links.CurrentLevel();
-    const char* unlockKey = links.RaceMode() ? keys::UnlockLevel : keys::UnlockLevelSingle;
-    const int unlock = links.GetInt(unlockKey);
-    if (level >= unlock - 1) links.SetInt(unlockKey, std::min(unlock + 1, links.LastLevel() + 1));
+    links.Saved().AdvanceUnlock(level, links.LastLevel());
 
     // The last level of the mode being played has no next level.
     if (level >= links.LastLevel()) Show(LevelNextBtn, false);
@@ -58,7 +46,7 @@ void _UIManager::MissionClear() {
     Invoke(&_UIManager::waitforcom1, 1.5f);
     CoinsCalculation += tmreward;
     Invoke(&_UIManager::waitforcom2, 3.0f);
-    links.SetInt(keys::Coins, SaturatingAdd(links.GetInt(keys::Coins), CoinsCalculation));
+    links.Saved().AddCoins(CoinsCalculation);
 
     if (auto* car = engine().FindWithTag("Player")) car->SetActive(false);
 
@@ -78,7 +66,7 @@ void _UIManager::waitforcom2() {
 
 void _UIManager::waitfortotalcoin() {
     Show(CoinsAnimation, true);
-    RaceLinks::CountTo(ComTotalCoins.get(), RaceLinks(engine()).GetInt(keys::Coins));
+    RaceLinks::CountTo(ComTotalCoins.get(), RaceLinks(engine()).Saved().Coins());
 }
 
 void _UIManager::DoubleDialogcheck() {
@@ -93,12 +81,12 @@ void _UIManager::DoubleDialog() {
 }
 
 void _UIManager::DoubleRewardComAdsCalling() {
-    RaceLinks(engine()).RequestRewarded(2);
+    RaceLinks(engine()).RequestRewarded(RewardPurpose::DoubleReward);
 }
 
 void _UIManager::LevelComDoubleReward() {
     RaceLinks links(engine());
-    links.SetInt(keys::Coins, SaturatingAdd(links.GetInt(keys::Coins), CoinsCalculation));
+    links.Saved().AddCoins(CoinsCalculation);
     CoinsCalculation = SaturatingAdd(CoinsCalculation, CoinsCalculation);
     RaceLinks::CountTo(NetReward.get(), CoinsCalculation);
     Show(DoubleRewardDialog, false);
@@ -108,13 +96,12 @@ void _UIManager::LevelComDoubleReward() {
 void _UIManager::waitforDoublereward() {
     Show(CoinsAnimation, false);
     Show(CoinsAnimation, true);
-    RaceLinks::CountTo(ComTotalCoins.get(), RaceLinks(engine()).GetInt(keys::Coins));
+    RaceLinks::CountTo(ComTotalCoins.get(), RaceLinks(engine()).Saved().Coins());
 }
 
 void _UIManager::Nextbtn() {
     RaceLinks links(engine());
-    const char* levelKey = links.RaceMode() ? keys::LevelNo : keys::LevelNoSingle;
-    links.SetInt(levelKey, links.GetInt(levelKey) + 1);
+    links.Saved().SetLevel(links.CurrentLevel() + 1);
     Show(CpLoading, true);
     engine().time.timeScale = 1.0f;
     links.Ads([](AdsLoader& ads) { ads.NextFromMissionResultEventLog(); });
@@ -133,7 +120,7 @@ void _UIManager::GameOverHomeAds() {
 }
 
 void _UIManager::ShowRewardedVideo() {
-    RaceLinks(engine()).RequestRewarded(0);
+    RaceLinks(engine()).RequestRewarded(RewardPurpose::FreeCoins);
 }
 
 void _UIManager::GameOverFuction() {
@@ -141,7 +128,7 @@ void _UIManager::GameOverFuction() {
     if (levelfailedcheck) return;
     RaceLinks links(engine());
     if (auto* panel = ControlsPanel.get()) panel->alpha = 0.0f;
-    if (auto* label = GameOVerTotalCoins.get()) label->text = std::to_string(links.GetInt(keys::Coins));
+    if (auto* label = GameOVerTotalCoins.get()) label->text = std::to_string(links.Saved().Coins());
     if (auto* music = BGSound.get()) music->mute = true;
     levelfailedcheck = true;
 
@@ -154,7 +141,7 @@ void _UIManager::GameOverFuction() {
     tmreward1 = std::max(timeint, 0);
     RaceLinks::CountTo(GameOverTimeReward.get(), tmreward1);
     Invoke(&_UIManager::waitfailedcounter, 1.5f);
-    links.SetInt(keys::Coins, SaturatingAdd(links.GetInt(keys::Coins), tmreward1));
+    links.Saved().AddCoins(tmreward1);
     Invoke(&_UIManager::waitforGameOvertotalcoin, 3.0f);
     links.Ads([](AdsLoader& ads) { ads.HideBanner(); });
 }
@@ -166,7 +153,7 @@ void _UIManager::waitfailedcounter() {
 void _UIManager::waitforGameOvertotalcoin() {
     RaceLinks links(engine());
     Show(GameOverCoinsAnimation, true);
-    RaceLinks::CountTo(GameOVerTotalCoins.get(), links.GetInt(keys::Coins));
+    RaceLinks::CountTo(GameOVerTotalCoins.get(), links.Saved().Coins());
     // Skipping the last level of the mode would lead nowhere.
     if (links.CurrentLevel() < links.LastLevel()) Invoke(&_UIManager::skipMisionwati, 1.5f);
 }
@@ -176,7 +163,7 @@ void _UIManager::skipMisionwati() {
 }
 
 void _UIManager::SkipMissionAdsCalling() {
-    RaceLinks(engine()).RequestRewarded(1);
+    RaceLinks(engine()).RequestRewarded(RewardPurpose::SkipLevel);
 }
 
 void _UIManager::MissionSkipReward() {
@@ -189,12 +176,9 @@ void _UIManager::MissionSkipReward() {
 void _UIManager::MissionSkipNextBtnFunc() {
     RaceLinks links(engine());
     // The level skipped is the one of the mode being played, and so is the level unlocked.
-    const char* levelKey = links.RaceMode() ? keys::LevelNo : keys::LevelNoSingle;
-    const char* unlockKey = links.RaceMode() ? keys::UnlockLevel : keys::UnlockLevelSingle;
-    const int level = links.GetInt(levelKey);
-    const int unlock = links.GetInt(unlockKey);
-    if (level >= unlock - 1) links.SetInt(unlockKey, std::min(unlock + 1, links.LastLevel() + 1));
-    links.SetInt(levelKey, std::min(level + 1, links.LastLevel()));
+    const int level = links.CurrentLevel();
+    links.Saved().AdvanceUnlock(level, links.LastLevel());
+    links.Saved().SetLevel(std::min(level + 1, links.LastLevel()));
     Show(SimpleLoading, true);
     engine().time.timeScale = 1.0f;
     engine().LoadScene("GamePlay");

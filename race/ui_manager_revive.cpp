@@ -28,7 +28,7 @@ void _UIManager::ReviveFuction() {
 }
 
 void _UIManager::ReviveCarVideo() {
-    RaceLinks(engine()).RequestRewarded(3);
+    RaceLinks(engine()).RequestRewarded(RewardPurpose::Revive);
 }
 
 void _UIManager::PlayerSpawn() {

@@ -6,7 +6,6 @@
 #include "engine/engine.h"
 #include "engine/inspector.h"
 #include "engine/log.h"
-#include "engine/pref_store.h"
 #include "menu/saved_state.h"
 
 namespace highwire {
@@ -143,8 +142,7 @@ hw::Sequence UITextTypeWriter1::PlayText() {
         hw::LogWarning("UITextTypeWriter1 on " + gameObject().Path() + " has no texts in its story");
         co_return;
     }
-    const hw::PrefStore* prefs = engine().GetService<hw::PrefStore>();
-    const int unlocked = prefs ? prefs->GetInt(keys::UnlockLevelSingle) : 0;
+    const int unlocked = SavedState::Of(engine()).GetInt(keys::UnlockLevelSingle);
     // Past the last level (every solo level done) the last text is typed; no entry past the end is read.
     const int last = static_cast<int>(story.size()) - 1;
     const int index = std::clamp(unlocked - 1, 0, last);

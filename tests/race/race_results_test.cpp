@@ -136,6 +136,46 @@ TEST(Results, UnlockOneMoreFromTheLevelBelowTheHighestUnlocked) {
     }
 }
 
+// A saved level number with no level of its own (a damaged or foreign save) is settled once: the race
+// builds, times, pays, unlocks and goes on from that one level.
+TEST(Results, ASavedLevelWithoutALevelIsBuiltAndPaidAsTheSameLevel) {
+    struct Case {
+        int mode, saved, played;
+    };
+    for (const Case& c : {Case{0, 20, 12}, Case{1, 13, 12}, Case{0, 0, 1}, Case{1, -4, 1}}) {
+        RaceScreen race;
+        for (int n = 1; n <= race.levelCount; ++n) race.timers.push_back(60 + n);
+        race.Save(c.mode, c.saved);
+        const char* unlockKey = c.mode ? keys::UnlockLevel : keys::UnlockLevelSingle;
+        race.prefs->SetInt(unlockKey, c.played);
+        race.Load();
+        race.UntilTime(10);
+        auto& handler = race.handler();
+        auto& ui = race.ui();
+        EXPECT_EQ(handler.PlayedLevel, c.played) << c.saved;
+        for (size_t i = 0; i < handler.Levels.size(); ++i)
+            EXPECT_EQ(handler.Levels[i]->activeSelf(), static_cast<int>(i) == c.played - 1)
+                << c.saved << " " << i;
+        EXPECT_EQ(ui.leveltime, 60 + c.played) << c.saved;
+
+        ui.timeint = 40;
+        ui.time = 40.5f;
+        ui.onetimecheckComFailed = true;
+        ui.MissionClear();
+        const int stars = _UIManager::StarsFor(40, 60 + c.played);
+        EXPECT_EQ(race.prefs->GetInt(keys::Coins), _UIManager::LevelCoinsFor(c.played, stars) + 40)
+            << c.saved;
+        EXPECT_EQ(race.prefs->GetInt(unlockKey), c.played + 1) << c.saved;
+        EXPECT_EQ(RaceScreen::Active(ui.LevelNextBtn), c.played < race.levelCount) << c.saved;
+        if (c.played < race.levelCount) {
+            race.Seconds(7);
+            ui.Nextbtn();
+            EXPECT_EQ(race.prefs->GetInt(c.mode ? keys::LevelNo : keys::LevelNoSingle), c.played + 1)
+                << c.saved;
+        }
+    }
+}
+
 TEST(Results, TheLastLevelOfTheModeOffersNoNextLevel) {
     struct Case {
         int mode, raceLevel, soloLevel;
