@@ -12,7 +12,6 @@
 #include "engine/audio_source.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
-#include "engine/pref_store.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_builder.h"
@@ -48,7 +47,7 @@ hw::MeshPtr FloorMesh() {
 // Ten cars on a turntable, a light, post-processing and the camera's stations.
 Showroom BuildShowroom(hw::Scene& scene, const CarCatalog& catalog) {
     auto& engine = hw::Engine::Current();
-    const auto* prefs = engine.GetService<hw::PrefStore>();
+    const SavedState saved = SavedState::Of(engine);
     const int carCount = catalog.size();
 
     auto& camera = BuildSceneCamera(scene);
@@ -56,7 +55,7 @@ Showroom BuildShowroom(hw::Scene& scene, const CarCatalog& catalog) {
     auto& light = scene.CreateRoot("Directional Light");
     light.transform().SetRotation(glm::quat(glm::radians(glm::vec3(50, -30, 0))));
     light.AddComponent<hw::Light>().shadows =
-        prefs && prefs->GetInt(keys::Shadow) != 0 ? hw::LightShadows::Soft : hw::LightShadows::None;
+        saved.GetInt(keys::Shadow) != 0 ? hw::LightShadows::Soft : hw::LightShadows::None;
     auto& post = scene.CreateRoot("PostProcessing");
     post.AddComponent<hw::PostProcessVolume>();
     auto& floor = scene.CreateRoot("ShowroomFloor");
@@ -92,11 +91,11 @@ Showroom BuildShowroom(hw::Scene& scene, const CarCatalog& catalog) {
     auto& click = managerObject.AddComponent<hw::AudioSource>();
     click.clip = "click";
     // Before the first run's initialisation the volumes read as absent; it sets them to full.
-    const bool initialised = prefs && prefs->GetInt(keys::Onetime) != 0;
-    click.volume = initialised ? prefs->GetFloat(keys::SoundFX) : 1.0f;
+    const bool initialised = saved.GetInt(keys::Onetime) != 0;
+    click.volume = initialised ? saved.GetFloat(keys::SoundFX) : 1.0f;
     auto& music = scene.CreateRoot("BGMusic").AddComponent<hw::AudioSource>();
     music.clip = "music";
-    music.volume = initialised ? prefs->GetFloat(keys::Volume) : 1.0f;
+    music.volume = initialised ? saved.GetFloat(keys::Volume) : 1.0f;
     music.loop = true;
     music.playOnAwake = true;
     auto& manager = managerObject.AddComponent<Menu_Manager>();
