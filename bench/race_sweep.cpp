@@ -1,10 +1,14 @@
 // The headless sweep: every level in both modes, with the real content, rules and physics.
 //   highwire_sweep [--runs N] [--levels A-B] [--detail]
-// For each level and mode: whether the autopilot finishes, its time left and stars, its place in the
-// race mode; then, over N seeded races with the player's car left standing, how often each opponent
-// finishes within the time limit.
+// For each level and mode, two drivers of the first car: the naive one (full gas, no brake, keys fully
+// left or right) and the autopilot; whether each finishes, its share of the time left, stars, cars
+// lost and place in the race mode; whether the fastest car, driven by the autopilot daring in curves what
+// the best opponents dare, earns 3 stars; and the
+// autopilot's places over N seeded races; with --detail, where each car was lost. Exits 1 when the
+// levels miss the difficulty curve.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,14 +16,15 @@
 #include <vector>
 
 #include "content/game_setup.h"
+#include "content/track/course_layout.h"
+#include "content/track/level_builder.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/pref_store.h"
 #include "menu/saved_state.h"
+#include "platform/vehicle/ai_driver.h"
 #include "race/autopilot.h"
-#include "race/level_handler.h"
-#include "race/oponents.h"
 #include "race/ui_manager.h"
 
 namespace {
@@ -31,7 +36,7 @@ constexpr double IntroSeconds = 9.5;
 // One race in an engine of its own, with a data folder of its own.
 class SweepRace {
   public:
-    SweepRace(int mode, int level, std::uint32_t seed) : engine_(Config(seed)) {
+    SweepRace(int mode, int level, std::uint32_t seed, int car) : engine_(Config(seed)) {
         char pattern[] = "/tmp/highwire-sweep-XXXXXX";
         if (char* d = mkdtemp(pattern)) folder_ = d;
         GameOptions options;
@@ -48,7 +53,7 @@ class SweepRace {
         prefs.SetInt(keys::Mode, mode);
         prefs.SetInt(keys::LevelNo, level);
         prefs.SetInt(keys::LevelNoSingle, level);
-        prefs.SetInt(keys::WeaponNo, 0);
+        prefs.SetInt(keys::WeaponNo, car);
         prefs.SetInt(keys::OneTimeTutorial, level == 1 ? 0 : 1);
         engine_.LoadSceneNow("GamePlay");
         engine_.Frame();
@@ -74,24 +79,60 @@ class SweepRace {
     std::string folder_;
 };
 
+// The expert is the autopilot daring in curves what the best opponents dare.
+enum class Driver { Naive, Autopilot, Expert };
+
 struct PilotResult {
     bool finished = false;
     int secondsLeft = 0;
     int limit = 0;
     int stars = 0;
     int place = 0;
-    int respawns = 0;
+    int livesLost = 0;
 };
 
-PilotResult RunAutopilot(int mode, int level, std::uint32_t seed) {
-    SweepRace race(mode, level, seed);
-    AutopilotSwitch::Of(race.engine()).SetOn(true);
+bool detail = false;
+
+/// The piece of the running level at a distance along its centre line, as "pieces[i] (type)".
+std::string PieceAt(hw::Engine& engine, float distance) {
+    for (LevelBuilder* b : engine.FindObjectsOfType<LevelBuilder>()) {
+        if (!b->built()) continue;
+        const CourseLayout course = LayOutCourse(b->level());
+        for (size_t i = 0; i < course.pieces.size(); ++i)
+            if (distance < course.pieces[i].end.distance)
+                return "pieces[" + std::to_string(i) + "] (" + PieceTypeName(b->level().pieces[i].type) + ")";
+    }
+    return "past the finish";
+}
+
+PilotResult RunPilot(Driver driver, int mode, int level, std::uint32_t seed, int car = 0) {
+    SweepRace race(mode, level, seed, car);
+    AutopilotSwitch& pilot = AutopilotSwitch::Of(race.engine());
+    pilot.SetNaive(driver == Driver::Naive);
+    pilot.SetOn(true);
+    if (driver == Driver::Expert)
+        if (hw::GameObject* c = pilot.car())
+            if (auto* d = c->GetComponent<AiDriver>()) d->cornerAcceleration = 10.0f;
     PilotResult r;
     r.limit = race.ui().leveltime;
     // Slow motion of the guided prompts stretches a run in real time; the cap is generous.
     const double cap = race.engine().time.unscaledTime + r.limit * 3.0 + 30.0;
+    float lastDistance = 0.0f;
+    int losses = 0;
     while (race.engine().time.unscaledTime < cap) {
         race.engine().Frame();
+        if (detail) {
+            _UIManager& ui = race.ui();
+            const int lost =
+                ui.lifecheck + (race.Showing(ui.ReviveDialog) || race.Showing(ui.GameOverDialog));
+            if (lost > losses)
+                std::printf("  level %d %s %s: car lost at %.0f m, %s\n", level, mode ? "race" : "solo",
+                            driver == Driver::Naive ? "naive" : "autopilot", lastDistance,
+                            PieceAt(race.engine(), lastDistance).c_str());
+            losses = std::max(losses, lost);
+            if (hw::GameObject* now = pilot.car())
+                if (auto* a = now->GetComponent<Autopilot>()) lastDistance = a->distance();
+        }
         if (race.Showing(race.ui().MissionClearDialog)) {
             r.finished = true;
             break;
@@ -99,7 +140,8 @@ PilotResult RunAutopilot(int mode, int level, std::uint32_t seed) {
         if (race.Showing(race.ui().GameOverDialog)) break;
     }
     _UIManager& ui = race.ui();
-    r.respawns = ui.lifecheck;
+    // Every respawn followed a lost car; a run that failed with time on the clock lost one more.
+    r.livesLost = ui.lifecheck + (!r.finished && ui.timeint > 0 ? 1 : 0);
     if (r.finished) {
         r.secondsLeft = ui.tmreward;
         r.place = ui.PlayerPosint;
@@ -109,33 +151,23 @@ PilotResult RunAutopilot(int mode, int level, std::uint32_t seed) {
     return r;
 }
 
-struct OpponentResult {
-    bool left = false, right = false;
-    double leftTime = 0, rightTime = 0;
-};
-
-OpponentResult RunOpponents(int level, std::uint32_t seed) {
-    SweepRace race(1, level, seed);
-    OpponentResult r;
-    _LevelHandler* setup = _LevelHandler::instance();
-    const double end = IntroSeconds + race.ui().leveltime;
-    while (race.engine().time.time < end && !(r.left && r.right)) {
-        race.engine().Frame();
-        auto crossed = [](const hw::Handle<hw::GameObject>& car) {
-            const _Oponents* rules = car ? car->GetComponent<_Oponents>() : nullptr;
-            return rules && rules->ClearCheck;
-        };
-        if (!r.left && crossed(setup->LeftSideOponet)) r.left = true, r.leftTime = race.RaceTime();
-        if (!r.right && crossed(setup->RightSideOponent)) r.right = true, r.rightTime = race.RaceTime();
-    }
-    return r;
+std::string Describe(const PilotResult& r, bool race) {
+    char text[96];
+    if (!r.finished)
+        std::snprintf(text, sizeof text, "FAILED, %d lost", r.livesLost);
+    else if (race)
+        std::snprintf(text, sizeof text, "%3d%% left, %d*, %d lost, P%d", r.secondsLeft * 100 / r.limit,
+                      r.stars, r.livesLost, r.place);
+    else
+        std::snprintf(text, sizeof text, "%3d%% left, %d*, %d lost", r.secondsLeft * 100 / r.limit, r.stars,
+                      r.livesLost);
+    return text;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     int runs = 10, first = 1, last = 12;
-    bool detail = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--runs" && i + 1 < argc) {
@@ -150,42 +182,53 @@ int main(int argc, char** argv) {
         }
     }
     hw::PlatformLog::SetQuiet(true);
-    std::printf("%-6s | %-28s | %-34s | %s\n", "level", "solo: autopilot", "race: autopilot",
-                "race: opponents finishing");
-    bool allGood = true;
+    const int bestCar = 9;
+    std::printf("%-5s | %-4s | %-30s | %-30s | %-15s | %s\n", "level", "mode", "naive driver", "autopilot",
+                "expert, best car", "autopilot places over seeds");
+    int autopilotFailed = 0, naiveEarlyFailed = 0, naiveLateFinished = 0, noThreeStars = 0;
     for (int level = first; level <= last; ++level) {
-        const PilotResult solo = RunAutopilot(0, level, 1);
-        const PilotResult race = RunAutopilot(1, level, 1);
-        int left = 0, right = 0;
-        double leftTime = 0, rightTime = 0;
-        for (int seed = 1; seed <= runs; ++seed) {
-            const OpponentResult o = RunOpponents(level, static_cast<std::uint32_t>(seed));
-            if (detail)
-                std::printf("  level %d seed %d: left %s %.1f s, right %s %.1f s\n", level, seed,
-                            o.left ? "finished" : "DNF", o.leftTime, o.right ? "finished" : "DNF",
-                            o.rightTime);
-            left += o.left;
-            right += o.right;
-            leftTime += o.left ? o.leftTime : 0;
-            rightTime += o.right ? o.rightTime : 0;
+        for (int mode = 0; mode <= 1; ++mode) {
+            const bool race = mode == 1;
+            const PilotResult naive = RunPilot(Driver::Naive, mode, level, 1);
+            const PilotResult pilot = RunPilot(Driver::Autopilot, mode, level, 1);
+            // The fastest car of the garage in an expert's hands: whether 3 stars are within reach.
+            const PilotResult best = RunPilot(Driver::Expert, mode, level, 1, bestCar);
+            std::string places = "-";
+            if (race) {
+                int count[4] = {0, 0, 0, 0};
+                for (int seed = 1; seed <= runs; ++seed) {
+                    const PilotResult r =
+                        RunPilot(Driver::Autopilot, 1, level, static_cast<std::uint32_t>(seed));
+                    ++count[r.finished ? std::clamp(r.place, 1, 3) : 0];
+                }
+                char text[64];
+                std::snprintf(text, sizeof text, "1st %d, 2nd %d, 3rd %d, failed %d", count[1], count[2],
+                              count[3], count[0]);
+                places = text;
+            }
+            char bestText[32];
+            std::snprintf(bestText, sizeof bestText, "%s",
+                          best.finished ? (best.stars == 3   ? "3*"
+                                           : best.stars == 2 ? "2*"
+                                                             : "1*")
+                                        : "FAILED");
+            std::printf("%-5d | %-4s | %-30s | %-30s | %-15s | %s\n", level, race ? "race" : "solo",
+                        Describe(naive, race).c_str(), Describe(pilot, race).c_str(), bestText,
+                        places.c_str());
+            std::fflush(stdout);
+            autopilotFailed += !pilot.finished;
+            if (level <= 3) naiveEarlyFailed += !naive.finished;
+            if (level >= 7) naiveLateFinished += naive.finished;
+            noThreeStars += std::max({naive.stars, pilot.stars, best.stars}) < 3;
         }
-        auto pilot = [](const PilotResult& r, bool race) {
-            char text[64];
-            if (!r.finished)
-                std::snprintf(text, sizeof text, "DID NOT FINISH (%d respawns)", r.respawns);
-            else if (race)
-                std::snprintf(text, sizeof text, "%3d/%3d s left, %d stars, place %d", r.secondsLeft, r.limit,
-                              r.stars, r.place);
-            else
-                std::snprintf(text, sizeof text, "%3d/%3d s left, %d stars", r.secondsLeft, r.limit, r.stars);
-            return std::string(text);
-        };
-        std::printf("%-6d | %-28s | %-34s | left %2d/%d (%.1f s), right %2d/%d (%.1f s)\n", level,
-                    pilot(solo, false).c_str(), pilot(race, true).c_str(), left, runs,
-                    left ? leftTime / left : 0.0, right, runs, right ? rightTime / right : 0.0);
-        std::fflush(stdout);
-        allGood =
-            allGood && solo.finished && race.finished && left * 10 >= runs * 9 && right * 10 >= runs * 9;
     }
-    return allGood ? 0 : 1;
+    // The difficulty curve the levels are tuned to.
+    const int lateLevels = std::max(0, last - std::max(first, 7) + 1);
+    const bool good = autopilotFailed == 0 && naiveEarlyFailed == 0 && noThreeStars == 0 &&
+                      (lateLevels < 6 || naiveLateFinished <= 2 * (lateLevels - 4));
+    std::printf(
+        "autopilot failed %d; naive failed %d of levels 1-3 and finished %d of %d runs on levels 7-12; "
+        "%d runs without 3 stars in reach\n",
+        autopilotFailed, naiveEarlyFailed, naiveLateFinished, 2 * lateLevels, noThreeStars);
+    return good ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 #include "platform/vehicle/camera_drag_area.h"
 #include "platform/vehicle/control_button.h"
 #include "platform/vehicle/control_layout.h"
+#include "platform/vehicle/naive_driver.h"
 #include "platform/vehicle/player_car_input.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/waypoint_path.h"
@@ -49,9 +50,13 @@ bool Showing(const hw::Handle<hw::GameObject>& o) {
 void Autopilot::Awake() {
     car_ = GetComponent<VehicleController>();
     driver_ = GetComponent<AiDriver>();
+    naive_ = GetComponent<NaiveDriver>();
     if (!Path)
         if (hw::GameObject* p = engine().FindWithTag("PlayerWayPoint"))
             Path = p->GetComponent<WaypointPath>();
+    // It drives with the driver it finds beside it.
+    if (naive_ && !driver_) naive = true;
+    if (NaiveDriver* n = naive_.get(); n && Path) n->Path = Path;
     if (AiDriver* d = driver_.get()) {
         if (Path) d->Path = Path;
         d->difficulty = 1.0f;
@@ -60,14 +65,27 @@ void Autopilot::Awake() {
     }
 }
 
+void Autopilot::EnableDriver(bool on) {
+    if (naive) {
+        if (NaiveDriver* n = naive_.get()) n->SetEnabled(on);
+    } else if (AiDriver* d = driver_.get()) {
+        d->SetEnabled(on);
+    }
+}
+
+bool Autopilot::DriverEnabled() const {
+    if (naive) return naive_ && naive_->enabled();
+    return driver_ && driver_->enabled();
+}
+
 void Autopilot::OnEnable() {
     if (auto* input = GetComponent<PlayerCarInput>()) input->SetEnabled(false);
-    if (AiDriver* d = driver_.get()) d->SetEnabled(true);
+    EnableDriver(true);
 }
 
 void Autopilot::OnDisable() {
     if (auto* input = GetComponent<PlayerCarInput>()) input->SetEnabled(true);
-    if (AiDriver* d = driver_.get()) d->SetEnabled(false);
+    EnableDriver(false);
     if (ControlButton* b = held_.get()) b->OnPointerUp({AutopilotPointer});
     held_ = nullptr;
     if (VehicleController* c = car_.get()) c->input = VehicleInput{};
@@ -99,12 +117,17 @@ void Autopilot::FixedUpdate() {
     // Before the start signal the controls are hidden: the bot waits like a player, and its driver
     // stays off so that standing still is not taken for being stuck.
     const bool live = ControlsLive();
-    if (AiDriver* d = driver_.get(); d && d->enabled() != live) d->SetEnabled(live);
+    if (DriverEnabled() != live) EnableDriver(live);
     if (!live) {
         car->input = VehicleInput{};
         return;
     }
     Locate();
+    if (naive) {
+        // A first-time player reads neither hazards nor cars; only the prompts below are answered.
+        waiting_ = false;
+        return;
+    }
     gatesAge_ += engine().time.fixedDeltaTime;
     if (gatesAge_ > 2.0f) {
         gates_.clear();
@@ -237,6 +260,7 @@ void Autopilot::Inspect(hw::Inspector& in) const {
     in("brakeDeceleration", brakeDeceleration);
     in("startAcceleration", startAcceleration);
     in("answerPrompts", answerPrompts);
+    in("naive", naive);
     in("distance", distance_);
     in("waiting", waiting_);
 }
@@ -277,15 +301,33 @@ void AutopilotSwitch::Apply() {
             if (hw::GameObject* det = d->Detector.get()) engine_.Destroy(det);
             engine_.Destroy(d);
         }
+        if (auto* n = old.GetComponent<NaiveDriver>()) engine_.Destroy(n);
         pilot_ = nullptr;
     }
     if (!on_ || pilot_ || !player || !player->GetComponent<VehicleController>()) return;
+    // The other kind of driver, taken off this frame, is gone by the next.
+    if (naive_ ? player->GetComponent<AiDriver>() != nullptr : player->GetComponent<NaiveDriver>() != nullptr)
+        return;
     // The driver first: the autopilot's physics step runs after the driver's and corrects it.
-    if (!player->GetComponent<AiDriver>()) {
+    if (naive_) {
+        if (!player->GetComponent<NaiveDriver>()) player->AddComponent<NaiveDriver>();
+    } else if (!player->GetComponent<AiDriver>()) {
         auto& d = player->AddComponent<AiDriver>();
         d.useNitro = true;
     }
     pilot_ = &player->AddComponent<Autopilot>();
+}
+
+void AutopilotSwitch::SetNaive(bool naive) {
+    if (naive == naive_) return;
+    naive_ = naive;
+    if (!pilot_) return;
+    // Take the current driver off now; its components go at the end of the frame, and the next
+    // frame's Apply puts the other kind on.
+    const bool on = on_;
+    on_ = false;
+    Apply();
+    on_ = on;
 }
 
 }  // namespace highwire

@@ -14,6 +14,7 @@ namespace highwire {
 class AiDriver;
 class ControlButton;
 class HazardGate;
+class NaiveDriver;
 class VehicleController;
 class WaypointPath;
 
@@ -21,7 +22,9 @@ class WaypointPath;
 // following along the course's centre line ("PlayerWayPoint"), holds back for hazards that will be in the way
 // when it gets there, keeps its distance to a car standing ahead, and answers the guided prompts of the first
 // race as a player would: it presses the gas and nitro controls and drags the drag area when they are asked
-// for. While it drives, the player's own input is switched off.
+// for. While it drives, the player's own input is switched off. With `naive` it drives as a first-time
+// player does instead (NaiveDriver: full gas, no brake, all-or-nothing steering), still answering the
+// prompts.
 class Autopilot : public hw::Component {
   public:
     /// The path to follow; empty: the object tagged "PlayerWayPoint".
@@ -29,6 +32,9 @@ class Autopilot : public hw::Component {
     float brakeDeceleration = 7.0f;  // m/s² it plans its stops with
     float startAcceleration = 6.0f;  // m/s² it expects from a standing start
     bool answerPrompts = true;
+    /// Drives with NaiveDriver: no care for curves, jumps, hazards or cars ahead. Set at wake when the car
+    /// carries a NaiveDriver and no AiDriver.
+    bool naive = false;
 
     /// Distance along the path of the car's centre (valid after the first physics step).
     float distance() const { return distance_; }
@@ -51,7 +57,11 @@ class Autopilot : public hw::Component {
     void Tap(const hw::Handle<ControlButton>& button, float holdSeconds);
 
     hw::Handle<VehicleController> car_;
+    void EnableDriver(bool on);
+    bool DriverEnabled() const;
+
     hw::Handle<AiDriver> driver_;
+    hw::Handle<NaiveDriver> naive_;
     std::vector<hw::Handle<HazardGate>> gates_;
     float gatesAge_ = 1e9f;
     size_t segment_ = 0;
@@ -77,6 +87,10 @@ class AutopilotSwitch {
 
     void SetOn(bool on);
     bool on() const { return on_; }
+    /// Drive as a first-time player (see Autopilot::naive); a change puts the other driver on from the
+    /// frame after next.
+    void SetNaive(bool naive);
+    bool naive() const { return naive_; }
     /// The car it drives now, or nullptr.
     hw::GameObject* car() const;
     /// Puts the autopilot on the current player car, or takes it off (run every frame).
@@ -86,6 +100,7 @@ class AutopilotSwitch {
     hw::Engine& engine_;
     int system_ = 0;
     bool on_ = false;
+    bool naive_ = false;
     hw::Handle<Autopilot> pilot_;
 };
 

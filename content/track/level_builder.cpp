@@ -21,6 +21,7 @@
 #include "engine/render/particle_system.h"
 #include "platform/vehicle/waypoint_path.h"
 #include "race/level_handler.h"
+#include "race/opponent_skill.h"
 #include "race/spawner_helper.h"
 
 namespace highwire {
@@ -61,6 +62,7 @@ class CourseBuilder {
         for (auto& group : groups_) root_.AdoptChild(std::move(group));
         auto& spawner = root_.AddComponent<SpawnerHelper>();
         spawner.Checkpoints = checkpoints_;
+        root_.AddComponent<OpponentSkill>().skill = level_.opponentSkill;
     }
 
   private:

@@ -336,7 +336,8 @@ std::optional<LevelData> ReadLevel(const json& j, const std::string& file,
         level.timeLimit = limit->get<int>();
     level.width = r.Number("width", false, 12.0f, 6.0f, 30.0f);
     level.startHeight = r.Number("startHeight", false, 30.0f, 8.0f, 200.0f);
-    r.OnlyKeys({"name", "timeLimit", "width", "startHeight", "pieces"});
+    level.opponentSkill = r.Number("opponentSkill", false, 0.5f, 0.0f, 1.0f);
+    r.OnlyKeys({"name", "timeLimit", "width", "startHeight", "opponentSkill", "pieces"});
 
     auto pieces = j.find("pieces");
     if (pieces == j.end() || !pieces->is_array() || pieces->empty()) {

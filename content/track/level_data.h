@@ -66,9 +66,10 @@ struct LevelPiece {
 struct LevelData {
     std::string file;  // where it came from, for messages
     std::string name;
-    int timeLimit = 60;         // seconds on the race clock
-    float width = 12.0f;        // default deck width
-    float startHeight = 30.0f;  // the course is elevated: the start stands this high
+    int timeLimit = 60;          // seconds on the race clock
+    float width = 12.0f;         // default deck width
+    float startHeight = 30.0f;   // the course is elevated: the start stands this high
+    float opponentSkill = 0.5f;  // 0 .. 1: the opponents' pace, daring in curves and quickness to recover
     std::vector<LevelPiece> pieces;
     bool fallback = false;  // the built-in course used because the file was unusable
 };

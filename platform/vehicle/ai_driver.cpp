@@ -17,7 +17,6 @@ namespace highwire {
 namespace {
 
 constexpr float kStuckSpeed = 1.0f;  // m/s
-constexpr float kStuckSeconds = 1.5f;
 constexpr float kReverseSeconds = 1.8f;
 constexpr float kCurveWindow = 8.0f;  // m over which a heading change is measured
 
@@ -165,14 +164,16 @@ void AiDriver::FixedUpdate() {
     float steer = std::clamp(glm::degrees(angle) / 22.0f, -1.0f, 1.0f);
 
     // Speed: curves and hints ahead, jumps at their hinted speed.
-    const float top = car->stats.topSpeed * (0.85f + 0.15f * std::clamp(difficulty, 0.0f, 1.0f));
-    float target = std::min(top, SpeedLimitAhead(*path, here.distance, std::max(speed, 0.0f)));
+    const float dared = car->stats.topSpeed * (0.85f + 0.15f * std::clamp(difficulty, 0.0f, 1.0f));
+    const float top = dared * pace;
+    float target = std::min(top, SpeedLimitAhead(*path, here.distance, std::max(speed, 0.0f)) * pace);
     float jumpHint = 1e6f;
     const bool jump = JumpAhead(*path, here.distance, std::max(15.0f, speed * 1.5f), jumpHint);
     const bool airborne = car->GroundedWheels() == 0;
     if (airborne) steer = 0.0f;  // wheels in the air steer nothing; straight wheels land cleanly
     // A jump wants its speed exactly: too slow falls into the gap, too fast overshoots the landing.
-    if (jump && jumpHint < 1e5f) target = std::min(jumpHint, top);
+    // A slow pace would fall short of the far side: jumps are taken at their speed whatever the pace.
+    if (jump && jumpHint < 1e5f) target = std::min(jumpHint, dared);
     targetSpeed_ = target;
 
     if (speed < target - 0.5f) {
@@ -201,7 +202,7 @@ void AiDriver::FixedUpdate() {
         in.steer = reverseSteer_;
     } else if (in.throttle > 0.5f && std::abs(speed) < kStuckSpeed && !airborne) {
         stuckTime_ += dt;
-        if (stuckTime_ > kStuckSeconds) {
+        if (stuckTime_ > recoverySeconds) {
             stuckTime_ = 0.0f;
             reverseTime_ = kReverseSeconds;
             ++retries_;
@@ -226,9 +227,11 @@ void AiDriver::FixedUpdate() {
 void AiDriver::Inspect(hw::Inspector& in) const {
     in("Path", Path);
     in("difficulty", difficulty);
+    in("pace", pace);
     in("lookAhead", lookAhead);
     in("cornerAcceleration", cornerAcceleration);
     in("laneOffset", laneOffset);
+    in("recoverySeconds", recoverySeconds);
     in("useNitro", useNitro);
     in("Detector", Detector);
     in("laps", laps_);

@@ -16,11 +16,13 @@ class AiDriver : public hw::Component {
   public:
     hw::Handle<WaypointPath> Path;
     float difficulty = 0.5f;          // 0 easy .. 1 hard
+    float pace = 1.0f;                // share of the speeds it would dare that it drives at
     float lookAhead = 7.0f;           // m, plus lookAheadPerSpeed × speed
     float lookAheadPerSpeed = 0.35f;  // s
     float cornerAcceleration = 8.0f;  // sideways m/s² the driver dares in curves
     float brakeDeceleration = 9.0f;   // m/s² it plans with
     float laneOffset = 0.0f;          // m to the right of the path
+    float recoverySeconds = 1.5f;     // s stuck before it backs up and tries again
     bool useNitro = true;
     hw::Handle<hw::GameObject> Detector;
 

@@ -122,7 +122,7 @@ TEST(RaceE2E, SoloLevelOneWithTheAutopilotFinishesAndPaysTheFormulaForTheTimeLef
     const int left = ui["tmreward"].get<int>();
     const int limit = ui["leveltime"].get<int>();
     const int gifts = ui["CoinsGetWithchest"].get<int>();
-    EXPECT_EQ(limit, 90);
+    EXPECT_EQ(limit, 85);
     EXPECT_GT(left, 0);
     EXPECT_EQ(gifts % 30, 0);
     EXPECT_GE(gifts, 30) << "the autopilot picks up the gifts on its line";

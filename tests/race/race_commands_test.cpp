@@ -9,6 +9,7 @@
 #include "platform/vehicle/ai_driver.h"
 #include "platform/vehicle/control_button.h"
 #include "platform/vehicle/control_layout.h"
+#include "platform/vehicle/naive_driver.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "race/autopilot.h"
 #include "race/race_commands.h"
@@ -111,6 +112,29 @@ TEST(RaceCommands, AutopilotTakesThePlayersCarAndGivesItBack) {
     EXPECT_FALSE(car.GetComponent<Autopilot>());
     a = c.Send(R"({"cmd":"autopilot","on":"yes"})");
     EXPECT_EQ(a["ok"], false);
+}
+
+// The naive driver replaces the careful one on the same car, and the careful one comes back.
+TEST(RaceCommands, AutopilotSwitchesBetweenTheCarefulAndTheNaiveDriver) {
+    Commands c;
+    hw::PhysicsWorld::Of(c.engine);
+    auto& car = c.engine.CreateObject("PlayerCar");
+    car.tag = "Player";
+    car.AddComponent<VehicleController>();
+    AutopilotSwitch& pilot = AutopilotSwitch::Of(c.engine);
+    pilot.SetOn(true);
+    pilot.SetNaive(true);
+    c.engine.Frames(2);
+    ASSERT_TRUE(car.GetComponent<Autopilot>());
+    EXPECT_TRUE(car.GetComponent<Autopilot>()->naive);
+    EXPECT_TRUE(car.GetComponent<NaiveDriver>());
+    EXPECT_FALSE(car.GetComponent<AiDriver>());
+    pilot.SetNaive(false);
+    c.engine.Frames(2);
+    ASSERT_TRUE(car.GetComponent<Autopilot>());
+    EXPECT_FALSE(car.GetComponent<Autopilot>()->naive);
+    EXPECT_FALSE(car.GetComponent<NaiveDriver>());
+    EXPECT_TRUE(car.GetComponent<AiDriver>());
 }
 
 TEST(RaceCommands, AutopilotSwitchedOnBeforeThereIsACarTakesTheFirstOne) {

@@ -28,7 +28,11 @@ TEST_P(EveryCourse, TheAutopilotFinishesWellInsideTheTimeLimitWithoutAFallOrACra
     EXPECT_LT(probe->fellAt, 0.0) << "fell at " << probe->fellAt;
     EXPECT_EQ(probe->crashes, 0);
     ASSERT_GT(probe->finishedAt, 0.0);
-    EXPECT_LT(probe->finishedAt + IntroSeconds, limit * 0.75) << "too little time left to earn stars";
+    // The clocks tighten with the level: about half of it left on the first, never under a tenth on the last.
+    const float left =
+        1.0f - static_cast<float>(probe->finishedAt + IntroSeconds) / static_cast<float>(limit);
+    EXPECT_GT(left, GetParam() <= 3 ? 0.4f : 0.1f) << "too little time left";
+    EXPECT_LT(left, 0.6f) << "a clock that asks for nothing";
     for (const char* tag : {"CheckPoint", "UnFreeze", "MissionClear"}) EXPECT_TRUE(probe->Passed(tag)) << tag;
 }
 

@@ -42,6 +42,15 @@ TEST(LevelData, ReadsAValidCourse) {
     ASSERT_EQ(level->pieces[1].items.size(), 1u);
     EXPECT_EQ(level->pieces[1].items[0].type, ItemType::Checkpoint);
     EXPECT_FLOAT_EQ(level->width, 12.0f);
+    EXPECT_FLOAT_EQ(level->opponentSkill, 0.5f);
+}
+
+TEST(LevelData, ReadsTheOpponentsSkill) {
+    json j = Fixture();
+    j["opponentSkill"] = 0.9;
+    auto level = ReadLevel(j, "fixture.json", nullptr);
+    ASSERT_TRUE(level);
+    EXPECT_FLOAT_EQ(level->opponentSkill, 0.9f);
 }
 
 struct Malformed {
@@ -124,6 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "pieces[4] (gap): two open pieces in a row"},
         Malformed{"no checkpoint", "/pieces/1/items", json::array(), "a level needs at least one checkpoint"},
         Malformed{"no time limit", "/timeLimit", Drop, "\"timeLimit\" is missing"},
+        Malformed{"opponents beyond the best", "/opponentSkill", 1.5,
+                  "\"opponentSkill\" must be between 0 and 1"},
         Malformed{"fractional time limit", "/timeLimit", 60.5, "\"timeLimit\" must be a whole number"},
         Malformed{"no pieces", "/pieces", json::array(), "\"pieces\" must be a non-empty array"}));
 
