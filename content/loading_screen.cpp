@@ -1,4 +1,5 @@
 #include "content/content_files.h"
+#include "content/cross_promotion_panels.h"
 #include "content/scenes.h"
 #include "content/ui_factory.h"
 #include "engine/engine.h"
@@ -15,12 +16,15 @@ LoadingManager& BuildLoadingScreen(hw::GameObject& canvas) {
     auto& manager = canvas.AddChild("LoadingManager").AddComponent<LoadingManager>();
     auto& window = MakeImage(canvas, "LoadingWindow", Rect::Fill(), Rgb(14, 16, 34), "");
     window.SetActive(false);
-    MakeText(window, "Title", Rect::Center({0, 200}, {800, 100}), "LOADING", 72, Rgb(255, 200, 40));
+    MakeText(window, "Title", Rect::Center({0, 265}, {800, 100}), "LOADING", 72, Rgb(255, 200, 40));
     // The cross-promotion fills this slot at every load.
-    MakeGroup(window, "CrossPromotionSlot", Rect::Center({0, 40}, {520, 180}));
-    auto& bar = MakeBar(window, "LoadingBar", Rect::Center({0, -90}, {800, 36}), Rgb(50, 50, 80), Rgb(90, 220, 90));
+    BuildLoadingCrossPromotion(canvas,
+                               MakeGroup(window, "CrossPromotionSlot", Rect::Center({0, 72}, {780, 250})));
+    auto& bar =
+        MakeBar(window, "LoadingBar", Rect::Center({0, -90}, {800, 36}), Rgb(50, 50, 80), Rgb(90, 220, 90));
     auto& tip = MakeText(window, "TipText", Rect::Center({0, -160}, {1100, 60}), "", 30, Rgb(220, 220, 240));
-    auto& load = MakeButton(window, "LoadButton", Rect::Center({0, -260}, {300, 90}), "PLAY", Rgb(255, 150, 30));
+    auto& load =
+        MakeButton(window, "LoadButton", Rect::Center({0, -260}, {300, 90}), "PLAY", Rgb(255, 150, 30));
     load.gameObject().SetActive(false);
 
     manager.loadingBar = &bar;

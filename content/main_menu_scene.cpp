@@ -1,4 +1,5 @@
 #include "content/cars/car_catalog.h"
+#include "content/cross_promotion_panels.h"
 #include "content/menu/menu_parts.h"
 #include "content/scenes.h"
 #include "content/ui_factory.h"
@@ -45,6 +46,7 @@ void BuildMainMenuScene(hw::Scene& scene) {
     main_menu::BuildGaragePanel(menu);
     main_menu::BuildLevelLists(menu);
     main_menu::BuildMenuDialogs(menu, showroom, homeButtons);
+    BuildHomeCrossPromotion(home, canvas);
 }
 
 }  // namespace highwire
