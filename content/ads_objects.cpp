@@ -3,6 +3,7 @@
 #include "ads/ad_ids.h"
 #include "ads/ads_loader.h"
 #include "ads/on_rewarded_complete.h"
+#include "ads/push_notifications.h"
 #include "ads/u_analytical.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
@@ -27,6 +28,9 @@ hw::GameObject& BuildAdsObjects(hw::Scene& scene) {
     }
     // On the surviving object, so every scene has a live dispatcher.
     object.AddComponent<OnRewardedComplete>();
+    // Here rather than in a scene of its own: the batch takes 12 s, longer than the splash lasts
+    // and longer than a player may stay in the menu, and this object outlives both.
+    object.AddComponent<PushNotifications>();
     return object;
 }
 

@@ -21,6 +21,8 @@
 #include "engine/ui/event_system.h"
 #include "platform/web/web_client.h"
 #include "platform/web/web_commands.h"
+#include "platform/notifications/desktop_notifications.h"
+#include "platform/notifications/notification_commands.h"
 #include "race/race_commands.h"
 
 namespace highwire {
@@ -42,6 +44,10 @@ bool SetUpGame(hw::Engine& engine, const GameOptions& options, std::string* erro
     engine.SetService(std::make_shared<hw::DataFolder>(hw::DataFolder{data}));
     // Without a data folder the game still runs; nothing it saves outlives the session.
     engine.SetService(std::make_shared<hw::PrefStore>(haveFolder ? data + "/prefs.db" : std::string()));
+
+    // The phone's notification service; on this build its records live in the data folder.
+    engine.SetService<NotificationService>(std::make_shared<DesktopNotifications>(
+        haveFolder ? data + "/" + DesktopNotifications::FileName : std::string()));
 
     auto remote = std::make_shared<hw::RemoteConfig>();
     const nlohmann::json* defaults = settings.Find("remoteConfig");
@@ -65,6 +71,7 @@ bool SetUpGame(hw::Engine& engine, const GameOptions& options, std::string* erro
     RegisterAdCommands(*automation, engine);
     RegisterRaceCommands(*automation, engine);
     hw::RegisterWebCommands(*automation, engine);
+    RegisterNotificationCommands(*automation, engine);
     engine.SetService(automation);
 
     // Headless runs keep every sound's state and timing without a device; the window opens one.

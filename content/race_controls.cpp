@@ -1,5 +1,6 @@
 #include <string>
 
+#include "content/driving_controls.h"
 #include "content/race_screen.h"
 #include "content/ui_factory.h"
 #include "engine/game_object.h"
@@ -53,7 +54,8 @@ hw::Image& Gauge(hw::GameObject& nitro, bool besideLeft) {
 
 // One set of the seven controls. The left-hand set steers with the left thumb and drives with the
 // right; the right-hand set is its mirror.
-ControlSet BuildSet(const RaceScreenContext& c, hw::GameObject& panel, bool leftHand, hw::Image*& gauge) {
+ControlSet BuildSet(const DrivingControlHooks& hooks, const hw::Handle<ChaseCamera>& chase, hw::GameObject& panel,
+                    bool leftHand, hw::Image*& gauge) {
     auto& group = MakeGroup(panel, leftHand ? "LeftHandControls" : "RightHandControls", Rect::Fill());
     const bool steerSide = leftHand;  // true: steering at the left edge
     const hw::Color pad = Rgb(20, 24, 40, 0.45f);
@@ -80,17 +82,16 @@ ControlSet BuildSet(const RaceScreenContext& c, hw::GameObject& panel, bool left
     set.nitro = &nitro;
     set.steeringWheel = &wheel;
 
-    gas.onDown.AddListener(c.Call({&_UIManager::GasBtnDownTutorial}));
-    brake.onDown.AddListener(c.Call({&_UIManager::BrakeDown}));
-    brake.onUp.AddListener(c.Call({&_UIManager::BrakeUp}));
+    if (hooks.gasDown) gas.onDown.AddListener(hooks.gasDown);
+    if (hooks.brakeDown) brake.onDown.AddListener(hooks.brakeDown);
+    if (hooks.brakeUp) brake.onUp.AddListener(hooks.brakeUp);
     auto& helper = nitro.gameObject().AddComponent<NosHelper>();
     helper.gasbtn = &gas;
-    helper.Cam = c.world.chase;
+    helper.Cam = chase;
     hw::Handle<NosHelper> nos(&helper);
-    auto tutorial = c.Call({&_UIManager::NosbtnTorial});
-    nitro.onDown.AddListener([nos, tutorial] {
+    nitro.onDown.AddListener([nos, after = hooks.nitroDown] {
         if (auto* h = nos.get()) h->NosBtnDown();
-        tutorial();
+        if (after) after();
     });
     nitro.onUp.AddListener([nos] {
         if (auto* h = nos.get()) h->NosBtnUp();
@@ -100,35 +101,51 @@ ControlSet BuildSet(const RaceScreenContext& c, hw::GameObject& panel, bool left
 
 }  // namespace
 
-hw::GameObject& BuildRaceControls(const RaceScreenContext& c, hw::GameObject& canvas) {
+ControlLayout& BuildDrivingControls(hw::GameObject& canvas, const hw::Handle<ChaseCamera>& chase,
+                                    const DrivingControlHooks& hooks, hw::Image** gauges) {
     auto& panel = MakeGroup(canvas, "ControlsPanel", Rect::Fill());
-    // Hidden and untouchable until GO.
-    auto& group = panel.AddComponent<hw::CanvasGroup>();
-    group.alpha = 0;
-    group.interactable = false;
-    group.blocksRaycasts = false;
-    c.ui.ControlsPanel = &group;
-
     // Behind the controls, so that a press on a control is never taken for a drag.
     auto& drag =
         MakeImage(panel, "MobileDrag", Rect{{0.2f, 0.3f}, {0.8f, 0.86f}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
                   Rgb(255, 255, 255, 0.0f), "");
-    c.ui.MobileDrag = &drag;
 
     auto& layout = panel.AddComponent<ControlLayout>();
     hw::Image* leftGauge = nullptr;
     hw::Image* rightGauge = nullptr;
-    layout.leftSet = BuildSet(c, panel, true, leftGauge);
-    layout.rightSet = BuildSet(c, panel, false, rightGauge);
-    c.ui.LeftSideNos = leftGauge;
-    c.ui.RightSideNos = rightGauge;
+    layout.leftSet = BuildSet(hooks, chase, panel, true, leftGauge);
+    layout.rightSet = BuildSet(hooks, chase, panel, false, rightGauge);
+    if (gauges) {
+        gauges[0] = leftGauge;
+        gauges[1] = rightGauge;
+    }
     layout.brakeRightAnchor = {{1, 0}, {1, 0}, {0.5f, 0.5f}, {-280, 105}};
     layout.brakeLeftAnchor = {{0, 0}, {0, 0}, {0.5f, 0.5f}, {280, 105}};
     // Tilt steering frees the steering thumb: the brake moves under it.
     layout.gyroBrakeRightAnchor = {{0, 0}, {0, 0}, {0.5f, 0.5f}, {130, 120}};
     layout.gyroBrakeLeftAnchor = {{1, 0}, {1, 0}, {0.5f, 0.5f}, {-130, 120}};
     layout.dragArea = &drag;
-    layout.camera = c.world.chase;
+    layout.camera = chase;
+    return layout;
+}
+
+hw::GameObject& BuildRaceControls(const RaceScreenContext& c, hw::GameObject& canvas) {
+    DrivingControlHooks hooks;
+    hooks.gasDown = c.Call({&_UIManager::GasBtnDownTutorial});
+    hooks.brakeDown = c.Call({&_UIManager::BrakeDown});
+    hooks.brakeUp = c.Call({&_UIManager::BrakeUp});
+    hooks.nitroDown = c.Call({&_UIManager::NosbtnTorial});
+    hw::Image* gauges[2] = {nullptr, nullptr};
+    ControlLayout& layout = BuildDrivingControls(canvas, c.world.chase, hooks, gauges);
+    hw::GameObject& panel = layout.gameObject();
+    // Hidden and untouchable until GO.
+    auto& group = panel.AddComponent<hw::CanvasGroup>();
+    group.alpha = 0;
+    group.interactable = false;
+    group.blocksRaycasts = false;
+    c.ui.ControlsPanel = &group;
+    c.ui.MobileDrag = layout.dragArea.get();
+    c.ui.LeftSideNos = gauges[0];
+    c.ui.RightSideNos = gauges[1];
     layout.onTutorialDrag = c.Call({&_UIManager::sliderOff});
     c.ui.ControlslLR = &layout;
 

@@ -1,26 +1,138 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "content/cars/car_catalog.h"
+#include "content/cars/car_templates.h"
+#include "content/content_files.h"
+#include "content/finish_scenery.h"
+#include "content/intro_camera.h"
 #include "content/scenes.h"
-#include "content/ui_factory.h"
+#include "content/track/course_layout.h"
+#include "content/track/level_builder.h"
+#include "content/tutorial_screens.h"
+#include "engine/animator.h"
+#include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/pref_store.h"
+#include "engine/render/light.h"
+#include "engine/render/post_process_volume.h"
 #include "engine/scene.h"
-#include "engine/ui/selectable.h"
+#include "menu/saved_state.h"
+#include "platform/vehicle/chase_camera.h"
+#include "race/tutorial_car.h"
 
 namespace highwire {
 
-using namespace ui_factory;
+namespace {
 
-// The tutorial's own drive is still to come; until then the scene explains the controls and leads
-// back to the menu.
+constexpr const char* CourseFile = "tutorial.json";
+// The intro's show car runs ahead in this lane; the grid is the player's.
+constexpr const char* ShowCarSlot = "RightSidePos";
+
+LevelData TutorialCourse(hw::Engine& engine) {
+    const auto& json = ContentFiles::Of(engine).Json(std::string("levels/") + CourseFile);
+    std::vector<std::string> errors;
+    if (!json.is_null())
+        if (auto level = ReadLevel(json, CourseFile, &errors)) return *level;
+    for (const auto& e : errors) hw::LogError(e);
+    hw::LogError(std::string(CourseFile) + ": the tutorial uses the built-in fallback course");
+    return FallbackLevel(1);
+}
+
+int SavedCar(hw::Engine& engine) {
+    const auto* prefs = engine.GetService<hw::PrefStore>();
+    const int saved = prefs ? prefs->GetInt(keys::WeaponNo) : 0;
+    return std::clamp(saved, 0, CarCatalog::Of(engine).size() - 1);
+}
+
+void PlaceAt(hw::GameObject& object, const hw::GameObject* slot) {
+    if (!slot) return;
+    object.transform().localPosition = slot->transform().position();
+    object.transform().localRotation = slot->transform().rotation();
+}
+
+// The ending: the player's car on the podium of the finish scenery, the orbiting podium camera and
+// fireworks. Hidden until the car's script shows it.
+hw::GameObject& PrepareEnding(hw::GameObject& scenery, int car) {
+    hw::GameObject& end = *scenery.FindChild("EndScene");
+    if (hw::GameObject* first = end.GetChild(2)) {
+        first->SetActive(true);
+        if (hw::GameObject* model = first->GetChild(static_cast<size_t>(car))) model->SetActive(true);
+    }
+    for (size_t shown : {6u, 12u})
+        if (hw::GameObject* o = end.GetChild(shown)) o->SetActive(true);
+    end.SetActive(false);
+    return end;
+}
+
+}  // namespace
+
+// The tutorial drive. Roots in waking order: the course first (it builds itself and then places the
+// cars and wires the finish), the car, the intro, the driving camera, the light and the screens.
 void BuildTutorialScene(hw::Scene& scene) {
-    BuildSceneCamera(scene);
-    auto& canvas = MakeCanvas(scene, "Canvas");
-    auto& back = MakeImage(canvas, "TutorialPanel", Rect::Fill(), Rgb(20, 40, 70), "");
-    MakeText(back, "Title", Rect::Center({0, 220}, {900, 100}), "HOW TO DRIVE", 72, Rgb(255, 200, 40));
-    MakeText(back, "Controls", Rect::Center({0, 40}, {1100, 220}),
-             "Accelerate and brake with the pedals, steer with the arrows, the wheel or by tilting.\n"
-             "Press NITRO for a boost and reach the finish before the time runs out.",
-             32, Rgb(230, 230, 255));
-    MakeButton(back, "BackBtn", Rect::Center({0, -220}, {320, 90}), "MENU", Rgb(255, 150, 30),
-               [] { hw::Engine::Current().LoadScene("MainMenu"); });
+    hw::Engine& engine = scene.engine();
+    const LevelData level = TutorialCourse(engine);
+    const CourseLayout layout = LayOutCourse(level);
+    const int carIndex = SavedCar(engine);
+
+    auto& course = scene.CreateRoot("Course");
+    hw::GameObject& levelRoot = BuildLevelShell(course, level);
+    levelRoot.SetActive(true);
+
+    hw::GameObject& car = scene.Spawn(TutorialCarTemplate(engine, carIndex), {0, 0, 0}, {1, 0, 0, 0});
+    auto& script = *car.GetComponent<TutorialCar>();
+
+    auto& intro = scene.CreateRoot("StartingScene");
+    auto& flyover = intro.AddChild("IntroCamera");
+    auto& introCamera = flyover.AddComponent<hw::Camera>();
+    introCamera.depth = 5;
+    introCamera.fieldOfView = 55;
+    introCamera.farClipPlane = 1500;
+    auto& flight = flyover.AddComponent<hw::Animator>();
+    SetIntroFlight(flight, layout, glm::mat4(1.0f), TutorialIntroSeconds);
+    flight.SetTrigger("StartAnimation");
+    hw::GameObject& showCar =
+        scene.Spawn(ShowCarTemplate(engine, (carIndex + 3) % CarCatalog::Of(engine).size()), {0, 0, 0},
+                    {1, 0, 0, 0}, &intro);
+    BuildTutorialTitle(intro, script);
+
+    auto& driving = scene.CreateRoot("Main Camera");
+    driving.tag = "MainCamera";
+    driving.SetActive(false);
+    auto& camera = driving.AddComponent<hw::Camera>();
+    camera.farClipPlane = 1000;
+    auto& chase = driving.AddComponent<ChaseCamera>();
+    BuildTutorialHud(driving, chase, layout);
+
+    auto& sun = scene.CreateRoot("Directional Light");
+    sun.transform().localRotation = hw::EulerDegrees({48, -35, 0});
+    sun.AddComponent<hw::Light>();
+    scene.CreateRoot("PostProcessing").AddComponent<hw::PostProcessVolume>();
+
+    hw::GameObject& complete = BuildTutorialComplete(scene);
+
+    script.StartingScene = &intro;
+    script.cam = &driving;
+    script.maincamera = &driving;
+    script.tutorialComplete = &complete;
+
+    hw::Handle<TutorialCar> handle(&script);
+    hw::Handle<hw::GameObject> carHandle(&car), showHandle(&showCar), root(&levelRoot);
+    // Runs while the course wakes, before the cars do: they start on its grid.
+    levelRoot.GetComponent<LevelBuilder>()->buildFinishScenery = [=](hw::GameObject& anchor) {
+        hw::GameObject& scenery = BuildFinishScenery(anchor, 1);
+        hw::GameObject* confetti = scenery.FindChild("Confetti");
+        if (confetti) confetti->SetActive(false);
+        hw::GameObject* grid = root ? root->FindChild("StartGrid") : nullptr;
+        if (grid && carHandle) PlaceAt(*carHandle, grid->FindChild("PlayerPos"));
+        if (grid && showHandle) PlaceAt(*showHandle, grid->FindChild(ShowCarSlot));
+        if (TutorialCar* s = handle.get()) {
+            s->confettiparticle = confetti;
+            s->EndingScene = &PrepareEnding(scenery, carIndex);
+        }
+    };
 }
 
 }  // namespace highwire

@@ -19,6 +19,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "race/oponents.h"
 #include "race/player.h"
+#include "race/tutorial_car.h"
 #include "race/ui_manager.h"
 #include "race/wreck_pieces.h"
 #include "race/wreck_player_car_explosion.h"
@@ -174,6 +175,36 @@ hw::Template PlayerCarTemplate(hw::Engine& engine, int index) {
                 auto& rules = car->AddComponent<_Player>();
                 rules.DestroyCar = &wreck;
                 rules.BrakeMats = brake;
+                return car;
+            }};
+}
+
+hw::Template TutorialCarTemplate(hw::Engine& engine, int index) {
+    auto kit = KitOf(engine, index);
+    return {"TutorialCar" + std::to_string(index), [kit] {
+                auto car = hw::GameObject::Create("TutorialCar " + kit->data.name);
+                car->tag = "Player";
+                AddBody(*car, *kit);
+                const auto wheels = AddLooks(*car, *kit, BrakeMaterial(*kit));
+                auto& vc = AddController(*car, *kit, wheels);
+                vc.ControlEnabled = false;  // the intro plays first
+                vc.speedEffect = &AddNitroFlames(*car, *kit);
+                car->AddComponent<PlayerCarInput>();
+                car->AddComponent<TutorialCar>();
+                return car;
+            }};
+}
+
+hw::Template ShowCarTemplate(hw::Engine& engine, int index) {
+    auto kit = KitOf(engine, index);
+    return {"ShowCar" + std::to_string(index), [kit] {
+                auto car = hw::GameObject::Create("ShowCar " + kit->data.name);
+                car->tag = "AICar";
+                AddBody(*car, *kit);
+                const auto wheels = AddLooks(*car, *kit, BrakeMaterial(*kit));
+                auto& vc = AddController(*car, *kit, wheels);
+                vc.speedEffect = &AddNitroFlames(*car, *kit);
+                car->AddComponent<AiDriver>();
                 return car;
             }};
 }

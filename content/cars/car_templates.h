@@ -19,6 +19,11 @@ constexpr float RestDrop = 0.2f;
 /// The player's car `index`: the car tagged "Player" with its controller, its driver input, its race
 /// rules and its hidden wreck (tagged "PlayerDestroyCar").
 hw::Template PlayerCarTemplate(hw::Engine& engine, int index);
+/// The car of the tutorial drive: tagged "Player" with its controller (controls off until the intro
+/// ends), its driver input and the tutorial's script; no race rules and no wreck.
+hw::Template TutorialCarTemplate(hw::Engine& engine, int index);
+/// A car that drives the course by itself (the tutorial's intro), with no race rules.
+hw::Template ShowCarTemplate(hw::Engine& engine, int index);
 /// The opponent car `index`, held at the start until released.
 hw::Template OpponentCarTemplate(hw::Engine& engine, int index);
 /// The wreck of opponent car `index`: inactive, it frees itself, flies apart and hides 5 s later.

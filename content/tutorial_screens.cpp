@@ -1,0 +1,163 @@
+#include "content/tutorial_screens.h"
+
+#include <algorithm>
+#include <string>
+
+#include "content/driving_controls.h"
+#include "content/scenes.h"
+#include "content/track/course_layout.h"
+#include "content/ui_factory.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/pref_store.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+#include "menu/loading_manager.h"
+#include "menu/saved_state.h"
+#include "platform/tween/tween_animation.h"
+#include "platform/vehicle/chase_camera.h"
+#include "platform/vehicle/control_layout.h"
+#include "race/tutorial_car.h"
+#include "race/tutorial_tips.h"
+#include "ui/easy_ui_animate.h"
+
+namespace highwire {
+
+using namespace ui_factory;
+
+namespace {
+
+const hw::Color Gold = Rgb(255, 200, 40);
+const hw::Color PanelColor = Rgb(24, 30, 58, 0.96f);
+
+// Piece numbers of content/levels/tutorial.json that the hints refer to.
+enum TutorialPiece { FirstCurve = 2, SecondCurve = 4, Ramp = 6, Landing = 8, NitroStraight = 9, Finish = 10 };
+
+struct TipPlace {
+    int piece;
+    float offset;  // metres from the piece's start; before it when negative
+    const char* text;
+};
+
+const TipPlace TipPlaces[] = {
+    {0, 0.0f, "Hold GAS to drive off"},
+    {FirstCurve, -35.0f, "A curve: steer right with the arrows"},
+    {SecondCurve, -15.0f, "Now steer left"},
+    {Ramp, -45.0f, "Ramp ahead: keep the gas on and jump the gap"},
+    {Landing, 20.0f, "Nice jump!"},
+    {NitroStraight, 12.0f, "Hold NITRO for a boost"},
+    {Finish, -25.0f, "Cross the finish line"},
+};
+
+hw::Image& Icon(hw::GameObject& parent, const std::string& name, const Rect& rect, const std::string& sprite) {
+    auto& o = MakeImage(parent, name, rect, {1, 1, 1, 1}, sprite);
+    auto* image = o.GetComponent<hw::Image>();
+    image->raycastTarget = false;
+    image->preserveAspect = true;
+    return *image;
+}
+
+hw::Button& IconButton(hw::GameObject& panel, const std::string& name, glm::vec2 at, glm::vec2 size,
+                       const std::string& label, hw::Color color, const std::string& icon,
+                       std::function<void()> onClick) {
+    auto& button = MakeButton(panel, name, Rect::Center(at, size), "", color, std::move(onClick));
+    Icon(button.gameObject(), "Icon", Rect::At({0, 0.5f}, {14, 0}, {size.y * 0.6f, size.y * 0.6f}), icon);
+    MakeText(button.gameObject(), "Text", Rect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {size.y * 0.3f, 0}, {-size.y * 0.6f, 0}},
+             label, 34);
+    return button;
+}
+
+void PlaySoloLevelOne() {
+    hw::Engine& engine = hw::Engine::Current();
+    engine.time.timeScale = 1.0f;
+    // The race takes its level from the saved state, as when the menu starts it.
+    if (auto* prefs = engine.GetService<hw::PrefStore>()) {
+        prefs->SetInt(keys::Mode, 0);
+        prefs->SetInt(keys::LevelNoSingle, 1);
+    }
+    if (auto* manager = LoadingManager::instance())
+        manager->LoadLevel("GamePlay", "Tutorial");
+    else
+        engine.LoadScene("GamePlay");
+}
+
+}  // namespace
+
+hw::GameObject& BuildTutorialTitle(hw::GameObject& startingScene, TutorialCar& car) {
+    hw::Scene& scene = *startingScene.scene();
+    auto& canvas = MakeCanvas(scene, "IntroCanvas", 5);
+    canvas.SetParent(&startingScene, false);
+    // Letterbox bars: the intro is a film, not a screen to touch.
+    for (float edge : {0.0f, 1.0f})
+        MakeImage(canvas, edge > 0 ? "BarTop" : "BarBottom",
+                  Rect{{0, edge}, {1, edge}, {0.5f, edge}, {0, 0}, {0, 86}}, Rgb(0, 0, 0, 0.85f), "");
+
+    auto& card = MakeGroup(canvas, "TitleCard", Rect::At({0.5f, 1.0f}, {0, -140}, {900, 200}));
+    MakeImage(card, "Backing", Rect::Fill(), Rgb(10, 12, 28, 0.55f), "rounded");
+    MakeText(card, "Title", Rect::At({0.5f, 1.0f}, {0, -70}, {880, 110}), "TUTORIAL", 88, Gold);
+    MakeText(card, "Subtitle", Rect::At({0.5f, 0.0f}, {0, 48}, {880, 60}), "Gas, steering, a jump and nitro", 34,
+             Rgb(230, 230, 255));
+    MakeText(canvas, "GetReady", Rect::At({0.5f, 0.0f}, {0, 130}, {900, 50}), "Watch the course, then it is your turn",
+             28, Rgb(230, 230, 255, 0.9f));
+
+    // The card settles over the whole intro; its end is the cue for the driving camera's views.
+    card.transform().localScale = {0.9f, 0.9f, 1.0f};
+    auto& settle = card.AddComponent<TweenAnimation>();
+    settle.loop = false;
+    settle.steps = {{TweenAnimationStep::Kind::Scale, {1.0f, 1.0f, 1.0f}, TutorialIntroSeconds, Ease::OutCubic}};
+    settle.AddStepListener(car, &TutorialCar::camera1);
+    return canvas;
+}
+
+hw::GameObject& BuildTutorialHud(hw::GameObject& drivingCamera, ChaseCamera& chase, const CourseLayout& course) {
+    hw::Scene& scene = *drivingCamera.scene();
+    auto& canvas = MakeCanvas(scene, "DrivingCanvas");
+    canvas.SetParent(&drivingCamera, false);
+
+    hw::Image* gauges[2] = {nullptr, nullptr};
+    BuildDrivingControls(canvas, &chase, {}, gauges);
+    // Nothing here follows the car's nitro level, so the gauges stay away rather than show a full tank.
+    for (hw::Image* g : gauges)
+        if (g) g->gameObject().SetActive(false);
+
+    auto& badge = MakeImage(canvas, "Badge", Rect::At({0, 1}, {24, -24}, {240, 64}), Rgb(10, 12, 28, 0.8f), "pill");
+    MakeText(badge, "Text", Rect::Fill(), "TUTORIAL", 32, Gold);
+
+    auto& tipBox = MakeImage(canvas, "TipBox", Rect::At({0.5f, 1}, {0, -100}, {760, 76}), Rgb(10, 12, 28, 0.8f), "pill");
+    tipBox.GetComponent<hw::Image>()->raycastTarget = false;
+    auto& tipText = MakeText(tipBox, "TipText", Rect::Fill(8), "", 34);
+    auto& tips = tipBox.AddComponent<TutorialTips>();
+    tips.TipText = &tipText;
+    for (const TipPlace& place : TipPlaces) {
+        if (place.piece >= static_cast<int>(course.pieces.size())) continue;
+        const float from = std::max(0.0f, course.pieces[place.piece].startDistance + place.offset);
+        tips.Tips.push_back({from, place.text});
+    }
+    return canvas;
+}
+
+hw::GameObject& BuildTutorialComplete(hw::Scene& scene) {
+    auto& canvas = MakeCanvas(scene, "Canvas", 10);
+    auto& backdrop = MakeImage(canvas, "TutorialComplete", Rect::Fill(), Rgb(0, 0, 0, 0.45f), "");
+    backdrop.SetActive(false);
+    auto& panel = MakeImage(backdrop, "Panel", Rect::Center({0, 0}, {760, 480}), PanelColor);
+    auto& pop = panel.AddComponent<EasyUIAnimate>();
+    pop.Scale = true;
+    pop.StartScale = 0.6f;
+    pop.EndScale = 1.0f;
+    pop.ScaleTime = 0.25f;
+    pop.ScaleEase = Ease::OutBack;
+
+    Icon(panel, "Trophy", Rect::Center({0, 150}, {110, 110}), "trophy").color = Gold;
+    MakeText(panel, "Title", Rect::Center({0, 55}, {700, 70}), "TUTORIAL COMPLETE", 50, Gold);
+    MakeText(panel, "Message", Rect::Center({0, -30}, {680, 90}),
+             "You know the controls. Now take on the first level!", 30, Rgb(230, 230, 255));
+    IconButton(panel, "MenuBtn", {-170, -160}, {260, 90}, "MENU", Rgb(90, 96, 120), "home",
+               [] { hw::Engine::Current().LoadScene("MainMenu"); });
+    IconButton(panel, "Level1Btn", {170, -160}, {260, 90}, "LEVEL 1", Rgb(60, 190, 90), "play", PlaySoloLevelOne);
+
+    BuildLoadingScreen(canvas);
+    return backdrop;
+}
+
+}  // namespace highwire
