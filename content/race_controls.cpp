@@ -54,8 +54,8 @@ hw::Image& Gauge(hw::GameObject& nitro, bool besideLeft) {
 
 // One set of the seven controls. The left-hand set steers with the left thumb and drives with the
 // right; the right-hand set is its mirror.
-ControlSet BuildSet(const DrivingControlHooks& hooks, const hw::Handle<ChaseCamera>& chase, hw::GameObject& panel,
-                    bool leftHand, hw::Image*& gauge) {
+ControlSet BuildSet(const DrivingControlHooks& hooks, const hw::Handle<ChaseCamera>& chase,
+                    hw::GameObject& panel, bool leftHand, hw::Image*& gauge) {
     auto& group = MakeGroup(panel, leftHand ? "LeftHandControls" : "RightHandControls", Rect::Fill());
     const bool steerSide = leftHand;  // true: steering at the left edge
     const hw::Color pad = Rgb(20, 24, 40, 0.45f);

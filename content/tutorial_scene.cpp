@@ -28,8 +28,8 @@ namespace highwire {
 namespace {
 
 constexpr const char* CourseFile = "tutorial.json";
-// The intro's show car runs ahead in this lane; the grid is the player's.
-constexpr const char* ShowCarSlot = "RightSidePos";
+// The intro's show car starts in the right-hand lane of the grid, beside the player's car.
+constexpr int ShowCarLane = 1;
 
 LevelData TutorialCourse(hw::Engine& engine) {
     const auto& json = ContentFiles::Of(engine).Json(std::string("levels/") + CourseFile);
@@ -45,12 +45,6 @@ int SavedCar(hw::Engine& engine) {
     const auto* prefs = engine.GetService<hw::PrefStore>();
     const int saved = prefs ? prefs->GetInt(keys::WeaponNo) : 0;
     return std::clamp(saved, 0, CarCatalog::Of(engine).size() - 1);
-}
-
-void PlaceAt(hw::GameObject& object, const hw::GameObject* slot) {
-    if (!slot) return;
-    object.transform().localPosition = slot->transform().position();
-    object.transform().localRotation = slot->transform().rotation();
 }
 
 // The ending: the player's car on the podium of the finish scenery, the orbiting podium camera and
@@ -69,8 +63,8 @@ hw::GameObject& PrepareEnding(hw::GameObject& scenery, int car) {
 
 }  // namespace
 
-// The tutorial drive. Roots in waking order: the course first (it builds itself and then places the
-// cars and wires the finish), the car, the intro, the driving camera, the light and the screens.
+// The tutorial drive. Roots in waking order: the course first (it builds itself and wires the finish
+// into the car's script), the car, the intro, the driving camera, the light and the screens.
 void BuildTutorialScene(hw::Scene& scene) {
     hw::Engine& engine = scene.engine();
     const LevelData level = TutorialCourse(engine);
@@ -81,7 +75,9 @@ void BuildTutorialScene(hw::Scene& scene) {
     hw::GameObject& levelRoot = BuildLevelShell(course, level);
     levelRoot.SetActive(true);
 
-    hw::GameObject& car = scene.Spawn(TutorialCarTemplate(engine, carIndex), {0, 0, 0}, {1, 0, 0, 0});
+    // The course root stands at the origin, so grid places are world places.
+    const GridSlot grid = StartGridSlot(level, layout, 0);
+    hw::GameObject& car = scene.Spawn(TutorialCarTemplate(engine, carIndex), grid.position, grid.rotation);
     auto& script = *car.GetComponent<TutorialCar>();
 
     auto& intro = scene.CreateRoot("StartingScene");
@@ -93,9 +89,9 @@ void BuildTutorialScene(hw::Scene& scene) {
     auto& flight = flyover.AddComponent<hw::Animator>();
     SetIntroFlight(flight, layout, glm::mat4(1.0f), TutorialIntroSeconds);
     flight.SetTrigger("StartAnimation");
-    hw::GameObject& showCar =
-        scene.Spawn(ShowCarTemplate(engine, (carIndex + 3) % CarCatalog::Of(engine).size()), {0, 0, 0},
-                    {1, 0, 0, 0}, &intro);
+    const GridSlot lane = StartGridSlot(level, layout, ShowCarLane);
+    scene.Spawn(ShowCarTemplate(engine, (carIndex + 3) % CarCatalog::Of(engine).size()), lane.position,
+                lane.rotation, &intro);
     BuildTutorialTitle(intro, script);
 
     auto& driving = scene.CreateRoot("Main Camera");
@@ -119,15 +115,11 @@ void BuildTutorialScene(hw::Scene& scene) {
     script.tutorialComplete = &complete;
 
     hw::Handle<TutorialCar> handle(&script);
-    hw::Handle<hw::GameObject> carHandle(&car), showHandle(&showCar), root(&levelRoot);
-    // Runs while the course wakes, before the cars do: they start on its grid.
-    levelRoot.GetComponent<LevelBuilder>()->buildFinishScenery = [=](hw::GameObject& anchor) {
+    // Runs while the course wakes, before the car does.
+    levelRoot.GetComponent<LevelBuilder>()->buildFinishScenery = [handle, carIndex](hw::GameObject& anchor) {
         hw::GameObject& scenery = BuildFinishScenery(anchor, 1);
         hw::GameObject* confetti = scenery.FindChild("Confetti");
         if (confetti) confetti->SetActive(false);
-        hw::GameObject* grid = root ? root->FindChild("StartGrid") : nullptr;
-        if (grid && carHandle) PlaceAt(*carHandle, grid->FindChild("PlayerPos"));
-        if (grid && showHandle) PlaceAt(*showHandle, grid->FindChild(ShowCarSlot));
         if (TutorialCar* s = handle.get()) {
             s->confettiparticle = confetti;
             s->EndingScene = &PrepareEnding(scenery, carIndex);

@@ -18,7 +18,7 @@
 #include "platform/vehicle/chase_camera.h"
 #include "platform/vehicle/control_layout.h"
 #include "race/tutorial_car.h"
-#include "race/tutorial_tips.h"
+#include "race/tutorial_hud.h"
 #include "ui/easy_ui_animate.h"
 
 namespace highwire {
@@ -49,7 +49,8 @@ const TipPlace TipPlaces[] = {
     {Finish, -25.0f, "Cross the finish line"},
 };
 
-hw::Image& Icon(hw::GameObject& parent, const std::string& name, const Rect& rect, const std::string& sprite) {
+hw::Image& Icon(hw::GameObject& parent, const std::string& name, const Rect& rect,
+                const std::string& sprite) {
     auto& o = MakeImage(parent, name, rect, {1, 1, 1, 1}, sprite);
     auto* image = o.GetComponent<hw::Image>();
     image->raycastTarget = false;
@@ -62,8 +63,8 @@ hw::Button& IconButton(hw::GameObject& panel, const std::string& name, glm::vec2
                        std::function<void()> onClick) {
     auto& button = MakeButton(panel, name, Rect::Center(at, size), "", color, std::move(onClick));
     Icon(button.gameObject(), "Icon", Rect::At({0, 0.5f}, {14, 0}, {size.y * 0.6f, size.y * 0.6f}), icon);
-    MakeText(button.gameObject(), "Text", Rect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {size.y * 0.3f, 0}, {-size.y * 0.6f, 0}},
-             label, 34);
+    MakeText(button.gameObject(), "Text",
+             Rect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {size.y * 0.3f, 0}, {-size.y * 0.6f, 0}}, label, 34);
     return button;
 }
 
@@ -94,44 +95,56 @@ hw::GameObject& BuildTutorialTitle(hw::GameObject& startingScene, TutorialCar& c
 
     auto& card = MakeGroup(canvas, "TitleCard", Rect::At({0.5f, 1.0f}, {0, -140}, {900, 200}));
     MakeImage(card, "Backing", Rect::Fill(), Rgb(10, 12, 28, 0.55f), "rounded");
-    MakeText(card, "Title", Rect::At({0.5f, 1.0f}, {0, -70}, {880, 110}), "TUTORIAL", 88, Gold);
-    MakeText(card, "Subtitle", Rect::At({0.5f, 0.0f}, {0, 48}, {880, 60}), "Gas, steering, a jump and nitro", 34,
+    MakeText(card, "Title", Rect::Center({0, 30}, {880, 110}), "TUTORIAL", 88, Gold);
+    MakeText(card, "Subtitle", Rect::Center({0, -58}, {880, 50}), "Gas, steering, a jump and nitro", 34,
              Rgb(230, 230, 255));
-    MakeText(canvas, "GetReady", Rect::At({0.5f, 0.0f}, {0, 130}, {900, 50}), "Watch the course, then it is your turn",
-             28, Rgb(230, 230, 255, 0.9f));
+    MakeText(canvas, "GetReady", Rect::At({0.5f, 0.0f}, {0, 130}, {900, 50}),
+             "Watch the course, then it is your turn", 28, Rgb(230, 230, 255, 0.9f));
 
     // The card settles over the whole intro; its end is the cue for the driving camera's views.
     card.transform().localScale = {0.9f, 0.9f, 1.0f};
     auto& settle = card.AddComponent<TweenAnimation>();
     settle.loop = false;
-    settle.steps = {{TweenAnimationStep::Kind::Scale, {1.0f, 1.0f, 1.0f}, TutorialIntroSeconds, Ease::OutCubic}};
+    settle.steps = {
+        {TweenAnimationStep::Kind::Scale, {1.0f, 1.0f, 1.0f}, TutorialIntroSeconds, Ease::OutCubic}};
     settle.AddStepListener(car, &TutorialCar::camera1);
     return canvas;
 }
 
-hw::GameObject& BuildTutorialHud(hw::GameObject& drivingCamera, ChaseCamera& chase, const CourseLayout& course) {
+hw::GameObject& BuildTutorialHud(hw::GameObject& drivingCamera, ChaseCamera& chase,
+                                 const CourseLayout& course) {
     hw::Scene& scene = *drivingCamera.scene();
     auto& canvas = MakeCanvas(scene, "DrivingCanvas");
     canvas.SetParent(&drivingCamera, false);
+    auto& hud = MakeGroup(canvas, "Hud", Rect::Fill());
 
     hw::Image* gauges[2] = {nullptr, nullptr};
-    BuildDrivingControls(canvas, &chase, {}, gauges);
+    ControlLayout& layout = BuildDrivingControls(hud, &chase, {}, gauges);
     // Nothing here follows the car's nitro level, so the gauges stay away rather than show a full tank.
     for (hw::Image* g : gauges)
-        if (g) g->gameObject().SetActive(false);
+        if (hw::GameObject* back = g ? g->gameObject().parent() : nullptr) back->SetActive(false);
+    // The saved control side, as the race applies it at its start.
+    const auto* prefs = scene.engine().GetService<hw::PrefStore>();
+    if (prefs && prefs->GetInt(keys::FlipControl) != 0)
+        layout.RightSideControlBtn();
+    else
+        layout.LeftSideControlBtn();
 
-    auto& badge = MakeImage(canvas, "Badge", Rect::At({0, 1}, {24, -24}, {240, 64}), Rgb(10, 12, 28, 0.8f), "pill");
+    auto& badge =
+        MakeImage(hud, "Badge", Rect::At({0, 1}, {24, -24}, {240, 64}), Rgb(10, 12, 28, 0.8f), "pill");
     MakeText(badge, "Text", Rect::Fill(), "TUTORIAL", 32, Gold);
 
-    auto& tipBox = MakeImage(canvas, "TipBox", Rect::At({0.5f, 1}, {0, -100}, {760, 76}), Rgb(10, 12, 28, 0.8f), "pill");
+    auto& tipBox =
+        MakeImage(hud, "TipBox", Rect::At({0.5f, 1}, {0, -100}, {760, 76}), Rgb(10, 12, 28, 0.8f), "pill");
     tipBox.GetComponent<hw::Image>()->raycastTarget = false;
     auto& tipText = MakeText(tipBox, "TipText", Rect::Fill(8), "", 34);
-    auto& tips = tipBox.AddComponent<TutorialTips>();
-    tips.TipText = &tipText;
+    auto& screen = canvas.AddComponent<TutorialHud>();
+    screen.TipText = &tipText;
+    screen.Hud = &hud;
     for (const TipPlace& place : TipPlaces) {
         if (place.piece >= static_cast<int>(course.pieces.size())) continue;
         const float from = std::max(0.0f, course.pieces[place.piece].startDistance + place.offset);
-        tips.Tips.push_back({from, place.text});
+        screen.Tips.push_back({from, place.text});
     }
     return canvas;
 }
@@ -154,7 +167,8 @@ hw::GameObject& BuildTutorialComplete(hw::Scene& scene) {
              "You know the controls. Now take on the first level!", 30, Rgb(230, 230, 255));
     IconButton(panel, "MenuBtn", {-170, -160}, {260, 90}, "MENU", Rgb(90, 96, 120), "home",
                [] { hw::Engine::Current().LoadScene("MainMenu"); });
-    IconButton(panel, "Level1Btn", {170, -160}, {260, 90}, "LEVEL 1", Rgb(60, 190, 90), "play", PlaySoloLevelOne);
+    IconButton(panel, "Level1Btn", {170, -160}, {260, 90}, "LEVEL 1", Rgb(60, 190, 90), "play",
+               PlaySoloLevelOne);
 
     BuildLoadingScreen(canvas);
     return backdrop;

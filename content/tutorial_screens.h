@@ -19,7 +19,8 @@ constexpr float TutorialIntroSeconds = 14.0f;
 hw::GameObject& BuildTutorialTitle(hw::GameObject& startingScene, TutorialCar& car);
 /// The driving screen, a canvas under the driving camera so it shows with it: the on-screen controls,
 /// the hint line for each stretch of the course and a badge.
-hw::GameObject& BuildTutorialHud(hw::GameObject& drivingCamera, ChaseCamera& chase, const CourseLayout& course);
+hw::GameObject& BuildTutorialHud(hw::GameObject& drivingCamera, ChaseCamera& chase,
+                                 const CourseLayout& course);
 /// The tutorial-complete panel (hidden) with its buttons to the menu and to level 1 of the solo mode,
 /// on the scene's canvas with its loading screen.
 hw::GameObject& BuildTutorialComplete(hw::Scene& scene);

@@ -37,8 +37,7 @@ void TutorialCar::Waitforstart() {
 
 void TutorialCar::SetCameraMode(CameraMode mode) {
     hw::GameObject* camera = cam.get();
-    if (auto* chase = camera ? camera->GetComponent<ChaseCamera>() : nullptr)
-        chase->Mode = mode;
+    if (auto* chase = camera ? camera->GetComponent<ChaseCamera>() : nullptr) chase->Mode = mode;
 }
 
 void TutorialCar::camera1() {

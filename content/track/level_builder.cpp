@@ -95,17 +95,16 @@ class CourseBuilder {
 
     void BuildStartGrid() {
         hw::GameObject& grid = Group("StartGrid");
-        const TrackFrame f = course_.FrameAt(0, 6.0f).Level();
-        const float lane = PieceWidth(level_, 0) * 0.25f;
-        auto point = [&](const char* name, const char* tag, float x) -> hw::GameObject& {
+        auto point = [&](const char* name, const char* tag, int lane) -> hw::GameObject& {
             hw::GameObject& o = MakeChild(grid, name, tag);
-            Place(o, f.Point(x, SpawnLift), f.rotation());
+            const GridSlot slot = StartGridSlot(level_, course_, lane);
+            Place(o, slot.position, slot.rotation);
             return o;
         };
-        point("PlayerPos", "PlayerPos", 0.0f);
-        point("LeftSidePos", "LeftSidePos", -lane);
-        point("RightSidePos", "RightSidePos", lane);
-        hw::GameObject& start = point("StartPoint", "Untagged", 0.0f);
+        point("PlayerPos", "PlayerPos", 0);
+        point("LeftSidePos", "LeftSidePos", -1);
+        point("RightSidePos", "RightSidePos", 1);
+        hw::GameObject& start = point("StartPoint", "Untagged", 0);
         // A respawn before the first checkpoint goes back to the grid.
         if (auto* handler = _LevelHandler::instance())
             if (!handler->PlayerLastCheckpoint) handler->PlayerLastCheckpoint = &start;
@@ -319,6 +318,12 @@ LevelBuilder& ShellOn(hw::GameObject& parent, int levelNumber) {
 }
 
 }  // namespace
+
+GridSlot StartGridSlot(const LevelData& level, const CourseLayout& course, int lane) {
+    const TrackFrame f = course.FrameAt(0, 6.0f).Level();
+    const float x = static_cast<float>(lane) * PieceWidth(level, 0) * 0.25f;
+    return {f.Point(x, SpawnLift), f.rotation()};
+}
 
 hw::GameObject& BuildLevelShell(hw::GameObject& parent, int levelNumber) {
     return ShellOn(parent, levelNumber).gameObject();

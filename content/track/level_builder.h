@@ -2,6 +2,9 @@
 #include <functional>
 #include <optional>
 
+#include <glm/gtc/quaternion.hpp>
+
+#include "content/track/course_layout.h"
 #include "content/track/level_data.h"
 #include "engine/component.h"
 #include "engine/handle.h"
@@ -19,6 +22,13 @@ namespace highwire {
 hw::GameObject& BuildLevelShell(hw::GameObject& parent, int levelNumber);
 /// The same for a level given as data (tests and tools).
 hw::GameObject& BuildLevelShell(hw::GameObject& parent, LevelData level);
+
+/// A car's place on the start grid in the level root's space: `lane` -1 left, 0 the player's, 1 right.
+struct GridSlot {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+GridSlot StartGridSlot(const LevelData& level, const CourseLayout& course, int lane);
 
 /// The time limit of level n in seconds, from its file (the fallback course's when unusable).
 int LevelTimeLimit(hw::Engine& engine, int levelNumber);

@@ -26,7 +26,8 @@ using highwire::PushNotifications;
 using highwire::ScheduledNotification;
 
 const std::string Reminder =
-    "<color=red>Local Notification:</color> Make sure you have entered strings in AdsLoader NotificationStrings";
+    "<color=red>Local Notification:</color> Make sure you have entered strings in AdsLoader "
+    "NotificationStrings";
 
 const highwire::WallClock::time_point DeviceNow{std::chrono::seconds(1'800'000'000)};
 
@@ -59,8 +60,9 @@ struct Game {
         engine.SetService(std::make_shared<hw::RemoteConfig>());
         engine.SetService(std::make_shared<hw::Device>(hw::DevicePlatform::Desktop, true));
         engine.SetService(std::make_shared<hw::DataFolder>(hw::DataFolder{dir}));
-        engine.SetService(std::make_shared<hw::Settings>(hw::Settings::FromJson(
-            {{"productName", "Stunt Test"}, {"notifications", {{"smallIcon", "icon_1"}, {"largeIcon", "icon_0"}}}})));
+        engine.SetService(std::make_shared<hw::Settings>(
+            hw::Settings::FromJson({{"productName", "Stunt Test"},
+                                    {"notifications", {{"smallIcon", "icon_1"}, {"largeIcon", "icon_0"}}}})));
         // The device's clock stands still, so that fire times read as whole hours from the send.
         service = std::make_shared<DesktopNotifications>(dir + "/" + DesktopNotifications::FileName,
                                                          [] { return DeviceNow; });
@@ -185,7 +187,8 @@ TEST(PushNotifications, EveryWholeHourFrom36To47IsDrawnAndNoOther) {
         Game game(folder, launch);
         game.Seconds(13);
         for (const auto& s : game.service->Scheduled())
-            hours.insert(std::chrono::duration_cast<std::chrono::hours>(s.notification.fireTime - s.sentAt).count());
+            hours.insert(
+                std::chrono::duration_cast<std::chrono::hours>(s.notification.fireTime - s.sentAt).count());
     }
     std::set<long> all;
     for (long h = 36; h <= 47; ++h) all.insert(h);

@@ -1,4 +1,4 @@
-#include "race/tutorial_tips.h"
+#include "race/tutorial_hud.h"
 
 #include "engine/engine.h"
 #include "engine/inspector.h"
@@ -7,7 +7,7 @@
 
 namespace highwire {
 
-const std::string& TutorialTips::TipAt(float distance) const {
+const std::string& TutorialHud::TipAt(float distance) const {
     static const std::string none;
     const std::string* shown = &none;
     for (const Tip& tip : Tips)
@@ -15,11 +15,14 @@ const std::string& TutorialTips::TipAt(float distance) const {
     return *shown;
 }
 
-void TutorialTips::Update() {
-    if (!Path)
-        if (hw::GameObject* p = engine().FindWithTag("PlayerWayPoint")) Path = p->GetComponent<WaypointPath>();
-    WaypointPath* path = Path.get();
+void TutorialHud::Update() {
     hw::GameObject* car = engine().FindWithTag("Player");
+    if (hw::GameObject* hud = Hud.get(); hud && hud->activeSelf() != (car != nullptr))
+        hud->SetActive(car != nullptr);
+    if (!Path)
+        if (hw::GameObject* p = engine().FindWithTag("PlayerWayPoint"))
+            Path = p->GetComponent<WaypointPath>();
+    WaypointPath* path = Path.get();
     hw::Text* text = TipText.get();
     if (!path || !car || !text || path->count() < 2) return;
     const glm::vec3 at = car->transform().position();
@@ -30,11 +33,12 @@ void TutorialTips::Update() {
     if (text->text != tip) text->text = tip;
 }
 
-void TutorialTips::Inspect(hw::Inspector& in) const {
+void TutorialHud::Inspect(hw::Inspector& in) const {
     nlohmann::json list = nlohmann::json::array();
     for (const Tip& tip : Tips) list.push_back({{"from", tip.from}, {"text", tip.text}});
     in("Tips", list);
     in("TipText", TipText);
+    in("Hud", Hud);
     in("Path", Path);
 }
 

@@ -14,8 +14,9 @@ namespace highwire {
 
 class WaypointPath;
 
-// The hints of the tutorial drive: shows the hint of the stretch of course the player's car is on.
-class TutorialTips : public hw::Component {
+// The driving screen of the tutorial: shown while the player's car is on the course, with the hint
+// for the stretch of course the car is on.
+class TutorialHud : public hw::Component {
   public:
     struct Tip {
         float from = 0.0f;  // metres along the course's centre line
@@ -23,6 +24,8 @@ class TutorialTips : public hw::Component {
     };
     std::vector<Tip> Tips;  // in course order
     hw::Handle<hw::Text> TipText;
+    /// Everything of the screen: controls, hint and badge; hidden once the car is gone.
+    hw::Handle<hw::GameObject> Hud;
     /// The centre line; empty: the object tagged "PlayerWayPoint".
     hw::Handle<WaypointPath> Path;
 
