@@ -19,10 +19,10 @@
 #include "engine/settings.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
-#include "platform/web/web_client.h"
-#include "platform/web/web_commands.h"
 #include "platform/notifications/desktop_notifications.h"
 #include "platform/notifications/notification_commands.h"
+#include "platform/web/web_client.h"
+#include "platform/web/web_commands.h"
 #include "race/race_commands.h"
 
 namespace highwire {

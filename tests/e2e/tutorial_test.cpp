@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "e2e/game_process.h"
+#include "tests/e2e/game_process.h"
 
 namespace {
 

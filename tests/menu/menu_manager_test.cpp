@@ -183,7 +183,9 @@ TEST_F(LevelButtons, TheTutorialButtonOpensTheTutorialAndItLeadsBack) {
     Click("Canvas/HomePanel/TutorialBtn");
     engine.Frame();
     EXPECT_EQ(engine.activeSceneName(), "Tutorial");
-    Click("Canvas/TutorialPanel/BackBtn");
+    // The tutorial's way back is on its complete panel, which its script shows at the end.
+    Obj("Canvas/TutorialComplete").SetActive(true);
+    Click("Canvas/TutorialComplete/Panel/MenuBtn");
     engine.Frame();
     EXPECT_EQ(engine.activeSceneName(), "MainMenu");
 }
