@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/inspector.h"
@@ -15,7 +16,9 @@ namespace hw {
 
 using nlohmann::json;
 
-void Automation::Register(std::string cmd, Handler handler) { handlers_[std::move(cmd)] = std::move(handler); }
+void Automation::Register(std::string cmd, Handler handler) {
+    handlers_[std::move(cmd)] = std::move(handler);
+}
 
 json Automation::Handle(const json& request) {
     if (!request.is_object()) return {{"ok", false}, {"error", "a request must be a JSON object"}};
@@ -23,7 +26,8 @@ json Automation::Handle(const json& request) {
     if (cmd == request.end() || !cmd->is_string())
         return {{"ok", false}, {"error", "a request needs a string field \"cmd\""}};
     auto it = handlers_.find(cmd->get<std::string>());
-    if (it == handlers_.end()) return {{"ok", false}, {"error", "unknown command \"" + cmd->get<std::string>() + "\""}};
+    if (it == handlers_.end())
+        return {{"ok", false}, {"error", "unknown command \"" + cmd->get<std::string>() + "\""}};
     try {
         json answer = it->second(request);
         if (answer.is_null()) answer = json::object();
@@ -48,19 +52,22 @@ std::string Automation::HandleLine(const std::string& line) {
 
 std::string Automation::RequireString(const json& r, const char* field) {
     auto it = r.find(field);
-    if (it == r.end() || !it->is_string()) throw AutomationError(std::string("needs a string field \"") + field + "\"");
+    if (it == r.end() || !it->is_string())
+        throw AutomationError(std::string("needs a string field \"") + field + "\"");
     return it->get<std::string>();
 }
 
 double Automation::RequireNumber(const json& r, const char* field) {
     auto it = r.find(field);
-    if (it == r.end() || !it->is_number()) throw AutomationError(std::string("needs a number field \"") + field + "\"");
+    if (it == r.end() || !it->is_number())
+        throw AutomationError(std::string("needs a number field \"") + field + "\"");
     return it->get<double>();
 }
 
 bool Automation::RequireBool(const json& r, const char* field) {
     auto it = r.find(field);
-    if (it == r.end() || !it->is_boolean()) throw AutomationError(std::string("needs a boolean field \"") + field + "\"");
+    if (it == r.end() || !it->is_boolean())
+        throw AutomationError(std::string("needs a boolean field \"") + field + "\"");
     return it->get<bool>();
 }
 
@@ -143,7 +150,9 @@ void RegisterEngineCommands(Automation& a, Engine& engine) {
         Component* component = nullptr;
         if (r.contains("path")) {
             component = FindComponentByType(RequireObject(engine, r), type);
-            if (!component) throw AutomationError("no component " + type + " on \"" + r["path"].get<std::string>() + "\"");
+            if (!component)
+                throw AutomationError("no component " + type + " on \"" + r["path"].get<std::string>() +
+                                      "\"");
         } else {
             engine.VisitObjects([&](GameObject& o) {
                 if (!component && o.activeInHierarchy()) component = FindComponentByType(o, type);
@@ -152,7 +161,9 @@ void RegisterEngineCommands(Automation& a, Engine& engine) {
         }
         Inspector in;
         component->Inspect(in);
-        return json{{"path", component->gameObject().Path()}, {"component", type}, {"enabled", component->enabled()},
+        return json{{"path", component->gameObject().Path()},
+                    {"component", type},
+                    {"enabled", component->enabled()},
                     {"fields", in.fields}};
     });
     a.Register("click", [&engine](const json& r) {
@@ -168,8 +179,9 @@ void RegisterEngineCommands(Automation& a, Engine& engine) {
         const glm::vec2 at = EventSystem::ScreenCenterOf(o);
         Graphic* top = events->Raycast(at);
         if (!top || FindPointerHandler(top->gameObject()) != handler)
-            throw AutomationError("\"" + o.Path() + "\" is covered by " +
-                                  (top ? "\"" + top->gameObject().Path() + "\"" : std::string("nothing that takes pointers")));
+            throw AutomationError(
+                "\"" + o.Path() + "\" is covered by " +
+                (top ? "\"" + top->gameObject().Path() + "\"" : std::string("nothing that takes pointers")));
         events->PointerDown(0, at);
         events->PointerUp(0, at);
         return json{{"clicked", o.Path()}};
@@ -183,7 +195,8 @@ void RegisterEngineCommands(Automation& a, Engine& engine) {
         if (r.contains("path")) {
             at = EventSystem::ScreenCenterOf(RequireObject(engine, r));
         } else {
-            at = {static_cast<float>(Automation::RequireNumber(r, "x")), static_cast<float>(Automation::RequireNumber(r, "y"))};
+            at = {static_cast<float>(Automation::RequireNumber(r, "x")),
+                  static_cast<float>(Automation::RequireNumber(r, "y"))};
         }
         if (r.contains("dx")) at.x += r["dx"].get<float>();
         if (r.contains("dy")) at.y += r["dy"].get<float>();
@@ -234,8 +247,15 @@ void RegisterEngineCommands(Automation& a, Engine& engine) {
     });
     a.Register("timescale", [&engine](const json&) { return json{{"timescale", engine.time.timeScale}}; });
     a.Register("time", [&engine](const json&) {
-        return json{{"time", engine.time.time}, {"unscaledTime", engine.time.unscaledTime}, {"frame", engine.time.frameCount},
+        return json{{"time", engine.time.time},
+                    {"unscaledTime", engine.time.unscaledTime},
+                    {"frame", engine.time.frameCount},
                     {"timescale", engine.time.timeScale}};
+    });
+    a.Register("opened", [&engine](const json&) {
+        auto* device = engine.GetService<Device>();
+        if (!device) throw AutomationError("no device services");
+        return json{{"urls", device->openedUrls()}};
     });
     a.Register("quit", [&engine](const json&) {
         engine.Quit();
