@@ -5,6 +5,8 @@
 #include "engine/engine.h"
 #include "engine/inspector.h"
 #include "platform/tween/tween_animation.h"
+#include "track/hurdle_hydrolic.h"
+#include "ui/animation_delay.h"
 
 namespace highwire {
 
@@ -17,15 +19,12 @@ double HazardGate::Now() const {
 }
 
 void HazardGate::Awake() {
-    stepStarted_ = Now();
+    lastStep_ = Now();
     if (auto* anim = animation.get()) anim->AddStepListener(*this, &HazardGate::StepFinished);
 }
 
 void HazardGate::StepFinished() {
-    ++calls_;
-    stepStarted_ = Now();
-    // The animation delay holds the movement after every second step.
-    if (calls_ % 2 == 0) stepStarted_ += pauseDelay;
+    lastStep_ = Now();
 }
 
 void HazardGate::BarrierOpened() {
@@ -40,15 +39,23 @@ float HazardGate::SafeFor() const {
     }
     const TweenAnimation* anim = animation.get();
     if (!anim || steps.empty()) return Horizon;
+    const AnimationDelayBase* pause = delay.get();
+    const HurdleHydrolic* hider = hydrolic.get();
+    // The step under way began when the latest one finished or, if that began a pause, when the
+    // pause is due to end.
+    double stepStarted = lastStep_;
+    if (pause && pause->PauseStartedAt() >= lastStep_) stepStarted = pause->PauseStartedAt() + pause->Delay;
     bool visible = !part || part->activeSelf();
     size_t step = anim->currentStep() % steps.size();
-    float elapsed = static_cast<float>(Now() - stepStarted_);
+    float elapsed = static_cast<float>(Now() - stepStarted);
     float t = 0.0f;
     if (elapsed < 0.0f) {  // pausing: the rest of the pause is clear
         t = -elapsed;
         elapsed = 0.0f;
     }
-    int calls = calls_;
+    // Both count step calls and act on every second one, as they will at each coming step.
+    int pauseCalls = pause ? pause->StepCalls() : 0;
+    int hideCalls = hider ? hider->i : 0;
     for (int k = 0; k < 64 && t < Horizon; ++k) {
         const HazardStep& s = steps[step];
         if (visible && s.dangerFrom < s.dangerTo) {
@@ -57,11 +64,8 @@ float HazardGate::SafeFor() const {
         }
         t += std::max(0.0f, s.duration - elapsed);
         elapsed = 0.0f;
-        ++calls;
-        if (calls % 2 == 0) {
-            if (hidesEverySecondCycle) visible = !visible;
-            t += pauseDelay;
-        }
+        if (hider && hideCalls++ % 2 != 0) visible = !visible;
+        if (pause && pauseCalls++ % 2 != 0) t += pause->Delay;
         step = (step + 1) % steps.size();
     }
     return std::min(t, Horizon);
@@ -76,9 +80,9 @@ void HazardGate::Update() {
 
 void HazardGate::Inspect(hw::Inspector& in) const {
     in("kind", kind == Kind::Timed ? "Timed" : "Barrier");
-    in("pauseDelay", pauseDelay);
-    in("hidesEverySecondCycle", hidesEverySecondCycle);
     in("animation", animation);
+    in("delay", delay);
+    in("hydrolic", hydrolic);
     in("solid", solid);
     in("stopZone", stopZone);
     in("commitTime", commitTime);

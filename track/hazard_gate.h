@@ -10,6 +10,8 @@ class GameObject;
 
 namespace highwire {
 
+class AnimationDelayBase;
+class HurdleHydrolic;
 class TweenAnimation;
 
 // One step of a hazard's looping movement as drivers see it: the share of the step (0..1) during which
@@ -24,18 +26,19 @@ struct HazardStep {
 // from the hazard's own timing, and keeps its "AICarStop" zone switched on while the way is not clear
 // for long enough to get through. Opponents wait inside the zone; the autopilot reads SafeFor().
 //
-// Timed hazards follow a looping animation whose step completions it counts as the hazard's own
-// components do: after every second step the animation pauses for `pauseDelay` (an animation delay)
-// and, with `hidesEverySecondCycle`, the hazard vanishes or comes back (a hydraulic hazard).
-// A barrier clears for `barrierOpenTime` when a car reaches its switch.
+// Timed hazards follow a looping animation; the gate reads the hazard's own components for the rest:
+// the animation delay that pauses it after every second step, and the hydraulic part that vanishes
+// or comes back with every second step. A barrier clears for `barrierOpenTime` when a car reaches
+// its switch.
 class HazardGate : public hw::Component {
   public:
     enum class Kind { Timed, Barrier };
     Kind kind = Kind::Timed;
     std::vector<HazardStep> steps;
-    float pauseDelay = 0.0f;
-    bool hidesEverySecondCycle = false;
     hw::Handle<TweenAnimation> animation;
+    /// The hazard's pause between cycles, and its vanishing part; either may be absent.
+    hw::Handle<AnimationDelayBase> delay;
+    hw::Handle<HurdleHydrolic> hydrolic;
     /// The part that wrecks or carries a car; hidden while the hazard is away.
     hw::Handle<hw::GameObject> solid;
     hw::Handle<hw::GameObject> stopZone;
@@ -61,9 +64,8 @@ class HazardGate : public hw::Component {
     void StepFinished();
     double Now() const;
 
-    int calls_ = 0;             // step completions so far
-    double stepStarted_ = 0.0;  // when the current step began (after any pause)
-    double openedAt_ = -1e9;    // barriers: the last opening
+    double lastStep_ = 0.0;   // when the latest step finished
+    double openedAt_ = -1e9;  // barriers: the last opening
 };
 
 }  // namespace highwire

@@ -30,6 +30,7 @@ void AnimationDelayBase::com() {
     if (comcheck) return;
     if (i % 2 != 0) {
         if (TweenAnimation* animation = Animation()) animation->Pause();
+        pauseStartedAt_ = engine().time.time;
         Invoke(&AnimationDelayBase::ResumeAnim, Delay);
         PauseBegins();
         comcheck = true;

@@ -21,6 +21,11 @@ class AnimationDelayBase : public hw::Component {
     void ResumeAnim();
     void Inspect(hw::Inspector& in) const override;
 
+    /// Step calls counted so far.
+    int StepCalls() const { return i; }
+    /// When the latest pause began, on the scaled clock (long ago before the first).
+    double PauseStartedAt() const { return pauseStartedAt_; }
+
   protected:
     virtual void PauseBegins() {}
     virtual void Resumed() {}
@@ -30,6 +35,7 @@ class AnimationDelayBase : public hw::Component {
 
     int i = 0;
     bool comcheck = false;  // a pause is under way
+    double pauseStartedAt_ = -1e9;
 };
 
 class AnimationDelay : public AnimationDelayBase {};

@@ -89,6 +89,34 @@ float Along(const HazardKit& kit, size_t piece, float at) {
     return kit.course.pieces[piece].begin.distance + at;
 }
 
+/// The hold of the motion after every second step.
+template <class Delay>
+Delay& AddPause(hw::GameObject& object, TweenAnimation& anim, float seconds) {
+    auto& delay = object.AddComponent<Delay>();
+    delay.Delay = seconds;
+    anim.AddStepListener(delay, &Delay::com);
+    return delay;
+}
+
+// Where a timed hazard's gate stops cars and where its danger lies along the course.
+struct GateSpan {
+    hw::GameObject& stopZone;
+    float commitMetres;  // from the stop zone until a car is past the danger
+    float dangerStart, dangerEnd, zoneStart;
+};
+
+/// The end of every timed hazard: its gate reads the motion and its pause, and knows its span.
+void FinishTimedGate(HazardGate& gate, TweenAnimation& anim, AnimationDelayBase& pause,
+                     const GateSpan& span) {
+    gate.animation = &anim;
+    gate.delay = &pause;
+    gate.stopZone = &span.stopZone;
+    gate.commitTime = CommitTime(span.commitMetres);
+    gate.dangerStart = span.dangerStart;
+    gate.dangerEnd = span.dangerEnd;
+    gate.zoneStart = span.zoneStart;
+}
+
 }  // namespace
 
 void BuildPress(hw::GameObject& hazards, const HazardKit& kit, size_t piece, const LevelItem& item) {
@@ -113,27 +141,21 @@ void BuildPress(hw::GameObject& hazards, const HazardKit& kit, size_t piece, con
                   {TweenAnimationStep::Kind::Move, glm::vec3(0.0f, top, 0.0f), upTime, Ease::InOutSine}};
     auto& gate = press.AddComponent<HazardGate>();
     anim.AddStepListener(hydrolic, &HurdleHydrolic::com);
-    auto& delay = head.AddComponent<AnimationDelay1>();
-    delay.Delay = item.delay;
+    auto& delay = AddPause<AnimationDelay1>(head, anim, item.delay);
     delay.mat = Lamp(gantry, glm::vec3(-w * 0.5f - 0.8f, 10.6f, 0.0f)).GetComponent<hw::MeshRenderer>();
-    anim.AddStepListener(delay, &AnimationDelay1::com);
-    gate.pauseDelay = item.delay;
 
     const float bottomTop = top - size.y * 0.5f, bottomDown = down - size.y * 0.5f;
     gate.steps = {StepDanger(downTime, Ease::InQuad,
                              [&](float e) { return bottomTop + (bottomDown - bottomTop) * e < CarRoof; }),
                   StepDanger(upTime, Ease::InOutSine,
                              [&](float e) { return bottomDown + (bottomTop - bottomDown) * e < CarRoof; })};
-    gate.hidesEverySecondCycle = true;
-    gate.animation = &anim;
     gate.solid = &head;
+    gate.hydrolic = &hydrolic;
     const float reach = size.z * 0.5f + CarHalfLength;
-    gate.stopZone = &StopZone(press, w, -reach - ZoneGap);
-    gate.commitTime = CommitTime(ZoneDepth + ZoneGap + 2.0f * reach);
     const float d = Along(kit, piece, item.at);
-    gate.dangerStart = d - reach;
-    gate.dangerEnd = d + reach;
-    gate.zoneStart = gate.dangerStart - ZoneGap - ZoneDepth;
+    FinishTimedGate(gate, anim, delay,
+                    {StopZone(press, w, -reach - ZoneGap), ZoneDepth + ZoneGap + 2.0f * reach, d - reach,
+                     d + reach, d - reach - ZoneGap - ZoneDepth});
 }
 
 void BuildHammer(hw::GameObject& hazards, const HazardKit& kit, size_t piece, const LevelItem& item) {
@@ -163,12 +185,9 @@ void BuildHammer(hw::GameObject& hazards, const HazardKit& kit, size_t piece, co
     hw::GameObject& zone = MakeChild(hammer, "HammerZone");
     AddTrigger(zone, glm::vec3(w + 4.0f, 8.0f, 10.0f), glm::vec3(0.0f, 4.0f, 0.0f));
     auto& vibrate = zone.AddComponent<VibrateHammer>();
-    auto& delay = pivot.AddComponent<AnimationDelay2>();
-    delay.Delay = item.delay;
+    auto& delay = AddPause<AnimationDelay2>(pivot, anim, item.delay);
     delay.hammer = &vibrate;
     delay.mat = Lamp(gantry, glm::vec3(-w * 0.5f - 0.8f, 11.6f, 0.0f)).GetComponent<hw::MeshRenderer>();
-    anim.AddStepListener(delay, &AnimationDelay2::com);
-    gate.pauseDelay = item.delay;
 
     // In the way while the head hangs low over the deck.
     auto inWay = [=](float degrees) {
@@ -180,14 +199,11 @@ void BuildHammer(hw::GameObject& hazards, const HazardKit& kit, size_t piece, co
     gate.steps = {
         StepDanger(half, Ease::InOutSine, [&](float e) { return inWay(swing - 2.0f * swing * e); }),
         StepDanger(half, Ease::InOutSine, [&](float e) { return inWay(-swing + 2.0f * swing * e); })};
-    gate.animation = &anim;
     const float reach = headSize.z * 0.5f + CarHalfLength;
-    gate.stopZone = &StopZone(hammer, w, -reach - ZoneGap);
-    gate.commitTime = CommitTime(ZoneDepth + ZoneGap + 2.0f * reach);
     const float d = Along(kit, piece, item.at);
-    gate.dangerStart = d - reach;
-    gate.dangerEnd = d + reach;
-    gate.zoneStart = gate.dangerStart - ZoneGap - ZoneDepth;
+    FinishTimedGate(gate, anim, delay,
+                    {StopZone(hammer, w, -reach - ZoneGap), ZoneDepth + ZoneGap + 2.0f * reach, d - reach,
+                     d + reach, d - reach - ZoneGap - ZoneDepth});
 }
 
 void BuildBarrier(hw::GameObject& hazards, const HazardKit& kit, size_t piece, const LevelItem& item) {
@@ -249,26 +265,21 @@ void BuildPlatform(hw::GameObject& hazards, const HazardKit& kit, size_t piece) 
     anim.steps = {{TweenAnimationStep::Kind::Move, rest + travel, half, Ease::InOutSine},
                   {TweenAnimationStep::Kind::Move, rest, half, Ease::InOutSine}};
     auto& gate = deck.AddComponent<HazardGate>();
-    auto& delay = deck.AddComponent<AnimationDelay>();
-    delay.Delay = data.delay;
-    anim.AddStepListener(delay, &AnimationDelay::com);
-    gate.pauseDelay = data.delay;
+    auto& delay = AddPause<AnimationDelay>(deck, anim, data.delay);
 
     // Out of line by more than a few tens of centimetres, the deck is no way across.
     const float away = glm::length(data.travel);
     const float tolerance = 0.4f;
     gate.steps = {StepDanger(half, Ease::InOutSine, [=](float e) { return e * away > tolerance; }),
                   StepDanger(half, Ease::InOutSine, [=](float e) { return (1.0f - e) * away > tolerance; })};
-    gate.animation = &anim;
     hw::GameObject& zone = MakeChild(hazards, "PlatformStop", "AICarStop");
     Place(zone, span.begin.Point(0.0f, 0.0f, -ZoneGap - ZoneDepth * 0.5f), span.begin.rotation());
     AddTrigger(zone, glm::vec3(w, 4.0f, ZoneDepth), glm::vec3(0.0f, 2.0f, 0.0f));
     zone.SetActive(false);
-    gate.stopZone = &zone;
-    gate.commitTime = CommitTime(ZoneDepth + ZoneGap + data.length + CarHalfLength * 2.0f);
-    gate.dangerStart = span.begin.distance - CarHalfLength;
-    gate.dangerEnd = span.end.distance + CarHalfLength;
-    gate.zoneStart = span.begin.distance - ZoneGap - ZoneDepth;
+    FinishTimedGate(
+        gate, anim, delay,
+        {zone, ZoneDepth + ZoneGap + data.length + CarHalfLength * 2.0f, span.begin.distance - CarHalfLength,
+         span.end.distance + CarHalfLength, span.begin.distance - ZoneGap - ZoneDepth});
 }
 
 std::vector<SpeedZone> HazardSpeedZones(const CourseLayout& course, const LevelData& level) {
