@@ -93,16 +93,17 @@ void BuildHomeCrossPromotion(hw::GameObject& home, hw::GameObject& canvas) {
         hw::LogError("The menu has no cross-promotion for its home panel");
         return;
     }
-    auto& panel = MakeImage(home, "HomeCrossPromotion", Rect::At({1, 0.5f}, {-30, 80}, {300, 330}),
+    // Sized to sit between the coin bar and the shop button on 16:9 and on 20:9 screens alike.
+    auto& panel = MakeImage(home, "HomeCrossPromotion", Rect::At({1, 0.5f}, {-30, 62}, {300, 290}),
                             Rgb(16, 20, 44, 0.85f));
-    MakeText(panel, "Caption", Rect::At({0.5f, 1}, {0, -8}, {280, 30}), "MORE GAMES", 20, Rgb(200, 205, 230));
-    auto& frame = MakeImage(panel, "PictureFrame", Rect::At({0.5f, 1}, {0, -40}, {284, 162}), Rgb(6, 8, 20));
-    auto& picture = MakePicture(frame, "Picture", Rect::Center({0, 0}, {280, 158}));
+    MakeText(panel, "Caption", Rect::At({0.5f, 1}, {0, -6}, {280, 26}), "MORE GAMES", 18, Rgb(200, 205, 230));
+    auto& frame = MakeImage(panel, "PictureFrame", Rect::At({0.5f, 1}, {0, -34}, {256, 144}), Rgb(6, 8, 20));
+    auto& picture = MakePicture(frame, "Picture", Rect::Center({0, 0}, {252, 142}));
     auto& player = picture.gameObject().AddComponent<VideoPlayer>();
     auto& title =
-        MakeText(panel, "GameName", Rect::At({0.5f, 0}, {0, 88}, {280, 44}), "", 26, Rgb(255, 200, 40));
+        MakeText(panel, "GameName", Rect::At({0.5f, 0}, {0, 70}, {280, 36}), "", 26, Rgb(255, 200, 40));
     title.bold = true;
-    auto& button = MakeButton(panel, "InstallButton", Rect::At({0.5f, 0}, {0, 14}, {240, 66}), "PLAY NOW",
+    auto& button = MakeButton(panel, "InstallButton", Rect::At({0.5f, 0}, {0, 10}, {220, 56}), "PLAY NOW",
                               Rgb(60, 170, 90));
 
     promo->HomeCrossPromotionGameObject = &panel;
