@@ -5,6 +5,7 @@
 #include "content/cars/car_templates.h"
 #include "content/finish_scenery.h"
 #include "content/intro_camera.h"
+#include "content/native_ad_billboard.h"
 #include "content/particle_effects.h"
 #include "content/track/course_layout.h"
 #include "content/track/level_builder.h"
@@ -40,6 +41,7 @@ void BuildLevels(hw::Scene& scene, _LevelHandler& setup, hw::GameObject& introCa
         builder->buildFinishScenery = [n, intro, self](hw::GameObject& anchor) {
             BuildFinishScenery(anchor, n);
             LevelBuilder* level = self.get();
+            if (level) PlaceNativeAdBillboardAtStart(level->gameObject());
             hw::GameObject* cam = intro.get();
             auto* animator = cam ? cam->GetComponent<hw::Animator>() : nullptr;
             if (!level || !animator) return;

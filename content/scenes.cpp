@@ -1,5 +1,7 @@
 #include "content/scenes.h"
 
+#include "content/ad_test_scenes.h"
+
 #include "engine/engine.h"
 
 namespace highwire {
@@ -9,6 +11,7 @@ void RegisterScenes(hw::Engine& engine) {
     engine.RegisterScene("MainMenu", BuildMainMenuScene);
     engine.RegisterScene("GamePlay", BuildGamePlayScene);
     engine.RegisterScene("Tutorial", BuildTutorialScene);
+    RegisterAdTestScenes(engine);
 }
 
 }  // namespace highwire

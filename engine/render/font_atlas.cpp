@@ -151,6 +151,49 @@ const FontAtlas::Glyph& FontAtlas::GlyphOf(std::uint32_t codepoint, bool bold) {
     return glyphs_[key] = g;
 }
 
+std::string_view FontAtlas::VisiblePart(std::string_view utf8, float fontSize, bool bold, const UiRect& rect,
+                                        TextAnchor alignment) {
+    if (!loaded() || fontSize <= 0) return utf8;
+    const int row = static_cast<int>(alignment) / 3;  // 0 upper, 1 middle, 2 lower
+    if (row == 1) return utf8;
+    const Face& face = FaceOf(bold);
+    const float lineHeight = (face.ascent - face.descent + face.lineGap) * (fontSize / BakeSize);
+    const size_t lines = static_cast<size_t>(std::max(0.0f, rect.size().y) / lineHeight) + 2;
+    // Each shown line is a paragraph or part of one; a paragraph longer than a few screen widths
+    // cannot show beyond its part nearest the kept edge.
+    const size_t bytes = lines * 512;
+    if (row == 2) {
+        size_t begin = utf8.size(), found = 0;
+        while (begin > 0 && found < lines) {
+            const size_t nl = utf8.rfind('\n', begin - 1);
+            if (nl == std::string_view::npos) {
+                begin = 0;
+                break;
+            }
+            begin = nl;
+            ++found;
+        }
+        if (found == lines) ++begin;  // drop the break itself
+        if (utf8.size() - begin > bytes) begin = utf8.size() - bytes;
+        // Start on a whole character.
+        while (begin < utf8.size() && (static_cast<unsigned char>(utf8[begin]) & 0xC0) == 0x80) ++begin;
+        return utf8.substr(begin);
+    }
+    size_t end = 0, found = 0;
+    while (end < utf8.size() && found < lines) {
+        const size_t nl = utf8.find('\n', end);
+        if (nl == std::string_view::npos) {
+            end = utf8.size();
+            break;
+        }
+        end = nl + 1;
+        ++found;
+    }
+    end = std::min(end, bytes);
+    while (end < utf8.size() && end > 0 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
+    return utf8.substr(0, end);
+}
+
 float FontAtlas::LineWidth(std::string_view utf8, float fontSize, bool bold) {
     if (!loaded()) return 0;
     const float k = fontSize / BakeSize;

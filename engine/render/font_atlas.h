@@ -41,6 +41,11 @@ class FontAtlas {
     /// `fontSize` tall and a little more.
     std::vector<GlyphQuad> Layout(std::string_view utf8, float fontSize, bool bold, const UiRect& rect,
                                   TextAnchor alignment);
+    /// The part of the text that can show in the rectangle when lines past its edges are cut: the
+    /// last (lower alignments) or first (upper alignments) paragraphs that may fill its height.
+    /// The cost follows the rectangle, not the text's length.
+    std::string_view VisiblePart(std::string_view utf8, float fontSize, bool bold, const UiRect& rect,
+                                 TextAnchor alignment);
     /// The width of one line of text, canvas units.
     float LineWidth(std::string_view utf8, float fontSize, bool bold);
 

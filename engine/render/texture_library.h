@@ -16,6 +16,7 @@ class TextureLibrary {
   public:
     TextureLibrary();
     void Add(const std::string& name, std::shared_ptr<ImageData> image);
+    void Remove(const std::string& name) { textures_.erase(name); }
     /// The texture, or nullptr (with one warning per name) when there is none.
     std::shared_ptr<ImageData> Find(const std::string& name);
 

@@ -179,10 +179,17 @@ void UiRenderer::AddText(const Text& text) {
     glm::vec4 outline = text.outlineColor;
     outline.a *= text.color.a > 0 ? alpha / text.color.a : 0.0f;
     const float mode = text.outline ? 2.0f : 1.0f;
-    const auto quads = fonts_.Layout(text.text, static_cast<float>(text.fontSize), text.bold, rt->WorldRect(),
-                                     text.alignment);
+    const UiRect rect = rt->WorldRect();
+    const float size = static_cast<float>(text.fontSize);
+    const bool truncate = text.verticalOverflow == VerticalWrapMode::Truncate;
+    const std::string_view shown =
+        truncate ? fonts_.VisiblePart(text.text, size, text.bold, rect, text.alignment) : text.text;
+    const auto quads = fonts_.Layout(shown, size, text.bold, rect, text.alignment);
+    const UiRect outerClip = clip_;
+    if (truncate) clip_ = {glm::max(clip_.min, rect.min), glm::min(clip_.max, rect.max)};
     UseTexture(spriteAtlas_.id);  // the font sits on its own unit; any image texture keeps the batch
     for (const auto& q : quads) Quad(q.min, q.max, q.uvMin, q.uvMax, color, mode, outline);
+    clip_ = outerClip;
 }
 
 void UiRenderer::Walk(GameObject& object, Engine& engine) {

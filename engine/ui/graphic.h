@@ -23,7 +23,7 @@ struct ImageData {
 
 // A drawn UI element: colour and whether it catches pointer events.
 class Graphic : public Component {
-public:
+  public:
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     bool raycastTarget = true;
     /// The colour with every canvas group alpha above it applied.
@@ -32,7 +32,7 @@ public:
 };
 
 class Image : public Graphic {
-public:
+  public:
     enum class Type { Simple, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     std::string sprite;  // a sprite name the renderer knows (generated shapes, icons)
@@ -46,19 +46,35 @@ public:
 };
 
 class RawImage : public Graphic {
-public:
+  public:
     std::shared_ptr<ImageData> texture;
     void Inspect(Inspector& in) const override;
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+// What happens to lines that do not fit the text's rectangle: drawn beyond it, or cut at its edges.
+enum class VerticalWrapMode { Overflow, Truncate };
+
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 class Text : public Graphic {
-public:
+  public:
     Text() { raycastTarget = false; }
     std::string text;  // UTF-8
     int fontSize = 32;
     TextAnchor alignment = TextAnchor::MiddleCenter;
+    /// With Truncate only what fits is laid out, so a long text (a log pane aligned to its lower
+    /// edge, showing its newest lines) costs a frame no more than a short one.
+    VerticalWrapMode verticalOverflow = VerticalWrapMode::Overflow;
     bool bold = false;
     bool outline = true;
     Color outlineColor{0.0f, 0.0f, 0.0f, 0.6f};

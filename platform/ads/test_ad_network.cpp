@@ -85,10 +85,12 @@ void TestAdNetwork::Load(const std::string& name) {
     if (format->loadLeft <= 0) FinishLoad(*format);
 }
 
+bool TestAdNetwork::FillsNow() const {
+    return readiness_ == AdReadiness::Ready || (readiness_ == AdReadiness::After && requests_ >= after_);
+}
+
 void TestAdNetwork::FinishLoad(Format& format) {
-    const bool fills =
-        readiness_ == AdReadiness::Ready || (readiness_ == AdReadiness::After && requests_ >= after_);
-    if (fills) {
+    if (FillsNow()) {
         format.state = State::Loaded;
         Log(format.name + ": loaded");
     } else {
@@ -148,7 +150,7 @@ nlohmann::json TestAdNetwork::Describe() const {
     return {{"network", network_},     {"ready", AdReadinessName(readiness_)},
             {"after", after_},         {"requests", requests_},
             {"loading", loadingTime_}, {"adSeconds", adSeconds},
-            {"formats", formats}};
+            {"formats", formats},      {"message", failureMessage}};
 }
 
 }  // namespace highwire

@@ -48,7 +48,9 @@ class TestAdNetwork {
     /// Whether the format has an ad ready.
     bool IsLoaded(const std::string& format) const;
     /// Advances the loads in progress.
-    void Tick(float realDelta);
+    virtual void Tick(float realDelta);
+    /// What a load that does not fill reports (the native ads' failed event carries it).
+    std::string failureMessage = "No fill";
     nlohmann::json Describe() const;
 
   protected:
@@ -61,6 +63,10 @@ class TestAdNetwork {
               std::function<void(TestAdEnd)> onClosed);
     void Log(const std::string& line) const;
     AdNetworks& owner() const { return owner_; }
+    /// Whether a load that finishes now fills, by the readiness.
+    bool FillsNow() const;
+    /// Counts an ad request that is not a show (a native load) towards "ready after N".
+    void CountRequest() { ++requests_; }
 
   private:
     enum class State { Empty, Loading, Loaded };
