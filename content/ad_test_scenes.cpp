@@ -72,7 +72,7 @@ void BuildConsole(hw::Scene& scene, const std::string& title) {
     log.outline = false;
     log.verticalOverflow = hw::VerticalWrapMode::Truncate;
     console.DebugText = &log;
-    MakeButton(back, "ClearLogBtn", Rect::At({1, 1}, {-40, -560}, {260, 80}), "CLEAR LOG", Rgb(200, 70, 70),
+    MakeButton(back, "ClearLogBtn", Rect::At({1, 1}, {-40, -22}, {220, 60}), "CLEAR LOG", Rgb(200, 70, 70),
                Call(console, &TestCalling::ClearLog));
 
     struct SceneButton {

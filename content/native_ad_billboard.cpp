@@ -6,6 +6,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "ads/native_ad_panel.h"
+#include "content/track/course_layout.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/mesh_builder.h"
@@ -152,21 +153,24 @@ NativeAdPanel& BuildNativeAdBillboard(hw::GameObject& parent) {
     return panel;
 }
 
-void PlaceNativeAdBillboardAtStart(hw::GameObject& levelRoot) {
-    hw::GameObject* grid = levelRoot.FindChild("StartGrid");
-    hw::GameObject* start = grid ? grid->FindChild("PlayerPos") : nullptr;
-    if (!start) {
-        hw::LogWarning("level " + levelRoot.name + " has no start grid; it gets no billboard");
+void PlaceNativeAdBillboardAtStart(hw::GameObject& levelRoot, const CourseLayout& course) {
+    if (course.samples.empty()) {
+        hw::LogWarning(levelRoot.name + " has no course; it gets no billboard");
         return;
     }
-    auto& spot = grid->AddChild("BillboardSpot");
-    // Ahead of the grid and off to the right, turned a little towards the road.
-    const glm::vec3 ahead = start->transform().forward(), right = start->transform().right();
-    spot.transform().localPosition = grid->transform().InverseTransformPoint(
-        start->transform().position() + ahead * 34.0f + right * 11.0f - glm::vec3(0, 1.5f, 0));
-    spot.transform().localRotation = glm::inverse(grid->transform().rotation()) *
-                                     start->transform().rotation() *
-                                     glm::angleAxis(glm::radians(28.0f), glm::vec3(0, 1, 0));
+    // Some way down the first stretch, off the right edge of the deck and turned towards the road.
+    const TrackFrame* frame = &course.samples.back();
+    for (const TrackFrame& sample : course.samples)
+        if (sample.distance >= 34.0f) {
+            frame = &sample;
+            break;
+        }
+    const TrackFrame level = frame->Level();
+    auto& spot = levelRoot.AddChild("NativeAdSpot");
+    spot.transform().localPosition = level.Point(level.width * 0.5f + 9.0f, -1.5f);
+    spot.transform().localRotation =
+        level.rotation() * glm::angleAxis(glm::radians(28.0f), glm::vec3(0, 1, 0));
+    spot.transform().localScale = glm::vec3(1.4f);  // big enough to read from the grid
     BuildNativeAdBillboard(spot);
 }
 

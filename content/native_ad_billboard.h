@@ -7,6 +7,7 @@ class GameObject;
 namespace highwire {
 
 class NativeAdPanel;
+struct CourseLayout;
 
 /// A roadside billboard that shows one native ad: the icon and the main image on textured
 /// surfaces, the headline, call-to-action and store texts drawn on surfaces, and five stars, all
@@ -14,8 +15,9 @@ class NativeAdPanel;
 /// faces the parent's -z; its bottom edge stands at the parent's origin, on two poles.
 NativeAdPanel& BuildNativeAdBillboard(hw::GameObject& parent);
 
-/// Puts a billboard beside the start of a level's course (under its "StartGrid"), angled towards
-/// the grid, so the driver sees it during the count-down and the first stretch.
-void PlaceNativeAdBillboardAtStart(hw::GameObject& levelRoot);
+/// Puts a billboard beside the first stretch of a level's course (under the level's root, whose
+/// space the course is laid out in), angled towards the road, so the driver sees it from the grid
+/// during the count-down and on the way past.
+void PlaceNativeAdBillboardAtStart(hw::GameObject& levelRoot, const CourseLayout& course);
 
 }  // namespace highwire

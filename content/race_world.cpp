@@ -41,11 +41,13 @@ void BuildLevels(hw::Scene& scene, _LevelHandler& setup, hw::GameObject& introCa
         builder->buildFinishScenery = [n, intro, self](hw::GameObject& anchor) {
             BuildFinishScenery(anchor, n);
             LevelBuilder* level = self.get();
-            if (level) PlaceNativeAdBillboardAtStart(level->gameObject());
+            if (!level) return;
+            const CourseLayout course = LayOutCourse(level->level());
+            PlaceNativeAdBillboardAtStart(level->gameObject(), course);
             hw::GameObject* cam = intro.get();
             auto* animator = cam ? cam->GetComponent<hw::Animator>() : nullptr;
-            if (!level || !animator) return;
-            SetIntroFlight(*animator, LayOutCourse(level->level()), level->transform().localToWorld());
+            if (!animator) return;
+            SetIntroFlight(*animator, course, level->transform().localToWorld());
         };
     }
 }

@@ -50,12 +50,12 @@ void TextSurface::Awake() {
     SurfaceFonts& fonts = SurfaceFonts::Of(engine());
     name_ = "text-surface-" + std::to_string(++fonts.next);
     image_ = std::make_shared<ImageData>();
+    Refresh();
     TextureLibrary::Of(engine()).Add(name_, image_);
     if (auto* renderer = GetComponent<MeshRenderer>(); renderer && renderer->material) {
         renderer->material->SetTexture("_MainTex", name_);
         renderer->material->SetTexture("_EmissionMap", name_);
     }
-    Refresh();
 }
 
 void TextSurface::LateUpdate() {
