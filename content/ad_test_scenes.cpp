@@ -57,16 +57,19 @@ void BuildConsole(hw::Scene& scene, const std::string& title) {
         {"GameOverRestartAdsBtn", "GameOver_RestartAds", &TestCalling::GameOver_RestartAds},
         {"FreeCashBtn", "FreeCash", &TestCalling::FreeCash},
     };
-    auto& buttons = MakeGroup(back, "Placements", Rect::At({0, 1}, {40, -100}, {560, 440}));
+    auto& buttons = MakeGroup(back, "Placements", Rect::At({0, 1}, {40, -100}, {560, 400}));
     for (int i = 0; i < 8; ++i) {
-        const glm::vec2 at{(i % 2) * 285.0f, -(i / 2) * 110.0f};
-        MakeButton(buttons, placements[i].name, Rect{{0, 1}, {0, 1}, {0, 1}, at, {270, 95}},
-                   placements[i].label, Rgb(255, 150, 30), Call(console, placements[i].handler));
+        const glm::vec2 at{(i % 2) * 285.0f, -(i / 2) * 100.0f};
+        hw::Button& button =
+            MakeButton(buttons, placements[i].name, Rect{{0, 1}, {0, 1}, {0, 1}, at, {270, 88}},
+                       placements[i].label, Rgb(255, 150, 30), Call(console, placements[i].handler));
+        // The placements' own names, small enough to stay on one line.
+        button.gameObject().FindChild("Text")->GetComponent<hw::Text>()->fontSize = 26;
     }
 
     // The pane shows its newest lines at the bottom; older ones are cut at the top edge.
     auto& pane =
-        MakeImage(back, "LogPane", Rect::At({1, 1}, {-40, -100}, {620, 440}), Rgb(6, 8, 16), "rounded");
+        MakeImage(back, "LogPane", Rect::At({1, 1}, {-40, -100}, {620, 400}), Rgb(6, 8, 16), "rounded");
     hw::Text& log =
         MakeText(pane, "DebugText", Rect::Fill(14), "", 20, Rgb(170, 255, 170), hw::TextAnchor::LowerLeft);
     log.outline = false;
