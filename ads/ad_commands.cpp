@@ -51,6 +51,10 @@ void RegisterAdCommands(hw::Automation& automation, hw::Engine& engine) {
         TestAdNetwork& network = *networks.network(digit);
         network.SetLoadingTime(OptionalSeconds(r, "loading", network.loadingTime()));
         network.adSeconds = OptionalSeconds(r, "seconds", network.adSeconds);
+        if (auto it = r.find("message"); it != r.end()) {
+            if (!it->is_string()) throw hw::AutomationError("\"message\" must be a text");
+            network.failureMessage = it->get<std::string>();
+        }
         network.SetReadiness(*readiness, after);
         return network.Describe();
     });

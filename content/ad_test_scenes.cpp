@@ -92,9 +92,12 @@ void BuildConsole(hw::Scene& scene, const std::string& title) {
         {"LoadLevel2Btn", "LOAD TEST2", &TestCalling::LoadLevel2},
     };
     auto& row = MakeGroup(back, "SceneLoads", Rect::At({0.5f, 0}, {0, 50}, {1200, 80}));
-    for (int i = 0; i < 6; ++i)
-        MakeButton(row, loads[i].name, Rect::At({0, 0.5f}, {100.0f + i * 200.0f - 100.0f, 0}, {190, 76}),
-                   loads[i].label, Rgb(70, 130, 230), Call(console, loads[i].handler));
+    for (int i = 0; i < 6; ++i) {
+        hw::Button& button =
+            MakeButton(row, loads[i].name, Rect::At({0, 0.5f}, {100.0f + i * 200.0f - 100.0f, 0}, {190, 76}),
+                       loads[i].label, Rgb(70, 130, 230), Call(console, loads[i].handler));
+        button.gameObject().FindChild("Text")->GetComponent<hw::Text>()->fontSize = 28;
+    }
 
     BuildLoadingScreen(canvas);
     AdsForTesting(scene);
