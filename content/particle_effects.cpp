@@ -93,11 +93,11 @@ hw::ParticleLook EffectLook(ParticleEffect effect) {
             look.coneAngle = 8;
             look.radius = 0.08f;
             look.worldSpace = false;
-            look.rateOverTime = 140;
-            look.maxParticles = 90;
-            look.startLifetime = {0.12f, 0.25f};
-            look.startSpeed = {6.0f, 9.0f};
-            look.startSize = {0.25f, 0.4f};
+            look.rateOverTime = 180;
+            look.maxParticles = 120;
+            look.startLifetime = {0.14f, 0.3f};
+            look.startSpeed = {7.0f, 11.0f};
+            look.startSize = {0.35f, 0.6f};
             look.startColor = {0.45f, 0.7f, 1.0f, 1.0f};
             look.endColor = {1.0f, 0.45f, 0.1f, 0.0f};
             look.endSize = 0.35f;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/race_gauges.h"
 #include "content/scenes.h"
 #include "content/settings_panel.h"
 #include "content/ui_factory.h"
@@ -260,7 +261,7 @@ _UIManager& BuildRaceScreen(hw::Scene& scene, const RaceWorld& world) {
     auto& canvas = MakeCanvas(scene, "Canvas");
     BuildHud(c, canvas);
     BuildTutorialPanel(c, canvas);
-    BuildRaceControls(c, canvas);
+    BuildRaceGauges(c, BuildRaceControls(c, canvas));
     BuildTutorialPrompts(c, canvas);
     BuildCountDown(c, canvas);
     BuildRaceDialogs(c, canvas);

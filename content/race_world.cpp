@@ -18,6 +18,7 @@
 #include "engine/render/post_process_volume.h"
 #include "engine/scene.h"
 #include "platform/vehicle/chase_camera.h"
+#include "platform/vehicle/speed_streaks.h"
 #include "race/level_handler.h"
 
 namespace highwire {
@@ -83,6 +84,10 @@ RaceWorld BuildRaceWorld(hw::Scene& scene) {
     speed.AddComponent<hw::ParticleSystem>(EffectLook(ParticleEffect::SpeedLines));
     speed.SetActive(false);
     world.speedParticles = &speed;
+    auto& streaks = main.AddChild("SpeedStreaks");
+    streaks.transform().localPosition = {0, 0, 10};
+    streaks.AddComponent<hw::ParticleSystem>(EffectLook(ParticleEffect::SpeedLines)).rateOverTime = 0;
+    streaks.AddComponent<SpeedStreaks>();
 
     auto& sun = scene.CreateRoot("Directional Light");
     sun.transform().localRotation = hw::EulerDegrees({48, -35, 0});

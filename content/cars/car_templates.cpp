@@ -147,6 +147,9 @@ hw::GameObject& AddNitroFlames(hw::GameObject& car, const CarKit& kit) {
         jet.transform().localRotation = hw::EulerDegrees({0, 180, 0});  // out of the back
         jet.AddComponent<hw::ParticleSystem>(EffectLook(ParticleEffect::NitroFlame));
     }
+    auto& roar = flames.AddComponent<hw::AudioSource>();
+    roar.clip = "nitro";
+    roar.volume = 0.8f;
     return flames;
 }
 
@@ -161,11 +164,14 @@ hw::Template PlayerCarTemplate(hw::Engine& engine, int index) {
                 auto brake = BrakeMaterial(*kit);
                 const auto wheels = AddLooks(*car, *kit, brake);
                 auto& vc = AddController(*car, *kit, wheels);
-                vc.speedEffect = &AddNitroFlames(*car, *kit);
-                // The race screen's speed lines run while the player's nitro burns.
-                vc.onNitroChanged = [](bool burning) {
+                auto& flames = AddNitroFlames(*car, *kit);
+                vc.speedEffect = &flames;
+                hw::Handle<hw::AudioSource> roar(flames.GetComponent<hw::AudioSource>());
+                // The race screen's speed lines run while the player's nitro burns; each boost roars.
+                vc.onNitroChanged = [roar](bool burning) {
                     if (auto* screen = _UIManager::instance())
                         if (auto* lines = screen->SpeedParticles.get()) lines->SetActive(burning);
+                    if (auto* sound = roar.get(); sound && burning) sound->Play();
                 };
                 car->AddComponent<PlayerCarInput>();
                 auto& wreck = AddWreck(*car, "DestroyCar", *kit, false);

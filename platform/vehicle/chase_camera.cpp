@@ -8,6 +8,7 @@
 #include "engine/inspector.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "platform/vehicle/vehicle_controller.h"
 
 namespace highwire {
 
@@ -40,14 +41,15 @@ void ChaseCamera::Desired(hw::GameObject& car, glm::vec3& position, glm::vec3& l
     const hw::Transform& ct = car.transform();
     const glm::vec3 carPos = ct.position();
     const glm::vec3 fwd = Flat(ct.forward(), glm::vec3(0, 0, 1));
-    const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), fwd));
     switch (Mode) {
         case CameraMode::ThirdPerson: {
+            const glm::vec3 fwd = heading_;
+            const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), fwd));
             const float yaw = glm::radians(orbit_.x);
             const glm::vec3 back = -(fwd * std::cos(yaw) + right * std::sin(yaw));
             const float lift = height + distance * std::sin(glm::radians(orbit_.y));
             position = carPos + back * distance + glm::vec3(0, lift, 0);
-            lookAt = carPos + glm::vec3(0, lookHeight, 0) + fwd * 2.0f;
+            lookAt = carPos + glm::vec3(0, lookHeight, 0) + fwd * lookAhead;
             break;
         }
         case CameraMode::Wheel:
@@ -77,6 +79,9 @@ void ChaseCamera::LateUpdate() {
         orbit_.y = std::abs(orbit_.y) <= step ? 0.0f : orbit_.y - std::copysign(step, orbit_.y);
     }
 
+    const glm::vec3 carFwd = Flat(car->transform().forward(), heading_);
+    heading_ =
+        snap_ ? carFwd : Flat(glm::mix(heading_, carFwd, 1.0f - std::exp(-headingSharpness * dt)), carFwd);
     glm::vec3 wanted, lookAt;
     Desired(*car, wanted, lookAt);
     hw::Transform& t = transform();
@@ -111,7 +116,13 @@ void ChaseCamera::LateUpdate() {
             wantedFov = glm::mix(minFieldOfView, std::max(minFieldOfView, MaxFieldOfView), share);
         }
         const float fovBlend = snap_ ? 1.0f : 1.0f - std::exp(-fovSharpness * dt);
-        cam->fieldOfView = glm::mix(cam->fieldOfView, wantedFov, fovBlend);
+        const float base = cam->fieldOfView - kick_;
+        // The kick comes and goes faster than the speed's widening: a boost is felt as a jolt.
+        auto* vc = car->GetComponent<VehicleController>();
+        const float kickWanted =
+            Mode == CameraMode::ThirdPerson && vc && vc->NitroActive() ? nitroKick : 0.0f;
+        kick_ = snap_ ? kickWanted : glm::mix(kick_, kickWanted, 1.0f - std::exp(-kickSharpness * dt));
+        cam->fieldOfView = std::min(glm::mix(base, wantedFov, fovBlend) + kick_, 125.0f);
     }
     snap_ = false;
 }
@@ -123,6 +134,8 @@ void ChaseCamera::Inspect(hw::Inspector& in) const {
     in("target", target);
     in("distance", distance);
     in("height", height);
+    in("lookAhead", lookAhead);
+    in("nitroKick", nitroKick);
     in("orbit", orbit_);
 }
 

@@ -20,9 +20,15 @@ class ChaseCamera : public hw::Component {
     float fullSpeed = 45.0f;       // m/s
     /// The car; when empty, the object tagged "Player" (a respawned car is a new object).
     hw::Handle<hw::GameObject> target;
-    float distance = 6.5f;
-    float height = 2.4f;
-    float lookHeight = 1.0f;
+    // Low and well back, looking far ahead: the car sits in the lower part of the picture and the road
+    // it is about to take shows above it.
+    float distance = 7.6f;
+    float height = 2.2f;
+    float lookHeight = 2.0f;
+    float lookAhead = 12.0f;         // m ahead of the car that the view aims at
+    float headingSharpness = 4.0f;   // 1/s: the view swings round after the car's nose, so a turn shows
+    float nitroKick = 12.0f;         // degrees the view widens at once while the car's nitro burns
+    float kickSharpness = 9.0f;      // 1/s
     float followSharpness = 6.0f;    // 1/s
     float fovSharpness = 3.0f;       // 1/s
     float clearance = 0.4f;          // kept between the camera and the track
@@ -41,6 +47,8 @@ class ChaseCamera : public hw::Component {
     hw::GameObject* Target() const;
     void Desired(hw::GameObject& car, glm::vec3& position, glm::vec3& lookAt) const;
     glm::vec2 orbit_{0.0f};
+    float kick_ = 0.0f;                    // degrees of nitro kick now
+    glm::vec3 heading_{0.0f, 0.0f, 1.0f};  // the car's flat forward, lagging
     float sinceOrbit_ = 1e6f;
     bool snap_ = true;
     CameraMode lastMode_ = CameraMode::ThirdPerson;

@@ -263,6 +263,30 @@ TEST_F(GamePlayScene, HoldingNitroAndGasShowsTheSpeedLinesAndTheGaugesFollowTheC
     EXPECT_FALSE(ui().SpeedParticles->activeSelf());
 }
 
+// The speedometer follows the car; the place shows in the race mode only.
+TEST_F(GamePlayScene, TheGaugesShowTheSpeedAndInTheRaceModeThePlace) {
+    for (int mode : {0, 1}) {
+        Start(mode, 3, 0);
+        Seconds(10);
+        ui().ControlslLR->activeSet().gas->Pressed = true;
+        Seconds(3.0);
+        auto* speed = Find("Canvas/ControlsPanel/Gauges/Speedometer/Speed");
+        ASSERT_NE(speed, nullptr);
+        const int kmh = std::stoi(speed->GetComponent<hw::Text>()->text);
+        auto* car = setup().SpawnCar->GetComponent<highwire::VehicleController>();
+        EXPECT_NEAR(kmh, car->SpeedKmh(), 6.0) << mode;
+        EXPECT_GT(kmh, 30) << mode;
+        auto* plate = Find("Canvas/ControlsPanel/Gauges/PlacePlate");
+        ASSERT_NE(plate, nullptr);
+        EXPECT_EQ(plate->activeSelf(), mode == 1);
+        if (mode == 1) {
+            const std::string text =
+                Find("Canvas/ControlsPanel/Gauges/PlacePlate/Place")->GetComponent<hw::Text>()->text;
+            EXPECT_TRUE(text == "1ST/3" || text == "2ND/3" || text == "3RD/3") << text;
+        }
+    }
+}
+
 // The right-hand steering button turns the car to the right of the race camera's picture: the car's
 // nose, seen through the camera, moves to the right half of the screen.
 TEST_F(GamePlayScene, SteeringRightTurnsTheCarTowardsTheRightOfTheScreen) {

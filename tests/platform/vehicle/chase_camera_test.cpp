@@ -69,6 +69,25 @@ TEST(ChaseCamera, FieldOfViewWidensWithSpeedUpToTheMaximum) {
     }
 }
 
+// A boost widens the view at once on top of the speed's widening, and the view closes again after it.
+TEST(ChaseCamera, NitroKicksTheViewWideWhileItBurns) {
+    CameraFixture f;
+    auto& vc = *f.car.GetComponent<VehicleController>();
+    f.engine.Frames(90);
+    const float still = f.camera.fieldOfView;
+    vc.input.throttle = 1.0f;
+    vc.input.nitro = 1.0f;
+    f.engine.Frames(12);  // 0.2 s
+    ASSERT_TRUE(vc.NitroActive());
+    EXPECT_GT(f.camera.fieldOfView, still + f.chase.nitroKick * 0.7f) << "a jolt, not a slow widening";
+    vc.input = VehicleInput{};
+    f.engine.Frames(240);
+    auto& rb = *f.car.GetComponent<hw::Rigidbody>();
+    rb.SetVelocity(glm::vec3(0.0f));
+    f.engine.Frames(240);
+    EXPECT_NEAR(f.camera.fieldOfView, still, 1.0f);
+}
+
 TEST(ChaseCamera, ModesPlaceTheViewBehindBesideTheWheelAndAbove) {
     CameraFixture f;
     f.engine.Frames(10);
