@@ -17,7 +17,21 @@ const char* UsageText() {
            "  --content-dir DIR     the content folder\n"
            "  --device NAME         desktop, android or ios: the platform identity the game sees\n"
            "  --seed N              seeds every random draw of the game\n"
-           "  --scene NAME          start in this scene instead of the splash\n";
+           "  --scene NAME          start in this scene instead of the splash\n"
+           "  --version             print the version and exit\n"
+           "  --help                print this text and exit\n";
+}
+
+const char* ControlsText() {
+    return "\n"
+           "controls (keyboard / gamepad; mouse or touch work the on-screen buttons):\n"
+           "  gas                   Up or W           / right trigger\n"
+           "  brake and reverse     Down or S         / left trigger\n"
+           "  steer                 Left/Right or A/D / left stick\n"
+           "  handbrake             Space             / B\n"
+           "  nitro                 Shift             / A or right shoulder\n"
+           "  pause, back, quit     Esc               / Back (twice on the main menu quits)\n"
+           "  full screen           F11\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string* error) {
@@ -40,6 +54,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             cl.autopilot = true;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
+        } else if (a == "--version") {
+            cl.version = true;
         } else if (a == "--script") {
             if (!value(cl.script)) return fail("--script needs a file");
         } else if (a == "--data-dir") {
@@ -60,7 +76,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             try {
                 size_t used = 0;
                 double s = std::stod(v, &used);
-                if (used != v.size() || !(s >= 0)) return fail("--seconds needs a number of seconds, not \"" + v + "\"");
+                if (used != v.size() || !(s >= 0))
+                    return fail("--seconds needs a number of seconds, not \"" + v + "\"");
                 cl.seconds = s;
             } catch (...) {
                 return fail("--seconds needs a number of seconds, not \"" + v + "\"");
@@ -69,7 +86,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             if (!value(v)) return fail(a + " needs a whole number");
             unsigned long long n = 0;
             auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-            if (ec != std::errc() || end != v.data() + v.size()) return fail(a + " needs a whole number, not \"" + v + "\"");
+            if (ec != std::errc() || end != v.data() + v.size())
+                return fail(a + " needs a whole number, not \"" + v + "\"");
             if (a == "--frames")
                 cl.frames = static_cast<long>(n);
             else

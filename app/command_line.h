@@ -11,7 +11,7 @@ namespace highwire {
 struct CommandLine {
     bool headless = false;
     bool autopilot = false;
-    std::string script;      // automation protocol file; "-" or empty with protocol = stdin
+    std::string script;  // automation protocol file; "-" or empty with protocol = stdin
     std::string dataDir;
     std::string contentDir;
     std::string screenshot;  // PNG of the last frame of a bounded run
@@ -21,10 +21,13 @@ struct CommandLine {
     std::optional<long> frames;
     std::optional<std::uint32_t> seed;
     bool help = false;
+    bool version = false;
 };
 
 /// Parses the arguments; on a bad argument returns nullopt with `error` set.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string* error);
 const char* UsageText();
+/// The keys and gamepad buttons that drive the car and the menus.
+const char* ControlsText();
 
 }  // namespace highwire

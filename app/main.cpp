@@ -12,9 +12,10 @@
 #include "engine/automation.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/window/window_loop.h"
 #include "engine/render/render_commands.h"
 #include "engine/render/render_system.h"
+#include "engine/window/window_loop.h"
+#include "highwire_version.h"
 #include "race/autopilot.h"
 
 namespace {
@@ -40,6 +41,11 @@ int main(int argc, char** argv) {
     }
     if (cl->help) {
         std::fputs(highwire::UsageText(), stdout);
+        std::fputs(highwire::ControlsText(), stdout);
+        return 0;
+    }
+    if (cl->version) {
+        std::printf("highwire %s%s%s\n", HIGHWIRE_VERSION, *HIGHWIRE_REVISION ? " " : "", HIGHWIRE_REVISION);
         return 0;
     }
     bool demo = false;
@@ -105,7 +111,8 @@ int main(int argc, char** argv) {
             const double end = engine.time.unscaledTime + *cl->seconds - 1e-9;
             while (engine.time.unscaledTime < end && !engine.quitRequested()) engine.Frame();
         }
-        hw::LogInfo("ran " + std::to_string(engine.time.frameCount) + " frames; scene \"" + engine.activeSceneName() + "\"");
+        hw::LogInfo("ran " + std::to_string(engine.time.frameCount) + " frames; scene \"" +
+                    engine.activeSceneName() + "\"");
     }
     const bool shotFailed = !cl->screenshot.empty() && !hw::SaveScreenshot(engine, cl->screenshot);
     hw::SendApplicationQuit(engine);

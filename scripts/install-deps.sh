@@ -7,6 +7,7 @@ packages=(
   libcurl4-openssl-dev nlohmann-json3-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libegl-dev libgles-dev libgl-dev libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core ca-certificates
   libtweeny-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  ccache dpkg-dev file
 )
 missing=()
 for p in "${packages[@]}"; do

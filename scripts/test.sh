@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test in the normal and the sanitizer build.
+# Installs what is missing, then builds and runs every test: the normal build (Release), the
+# sanitizer build, and in CI the Debug and RelWithDebInfo builds too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
-bash scripts/build.sh build -DHIGHWIRE_WERROR=ON -DHIGHWIRE_TESTS=ON -DHIGHWIRE_BENCH=ON
+bash scripts/build.sh build -DCMAKE_BUILD_TYPE=Release -DHIGHWIRE_WERROR=ON -DHIGHWIRE_TESTS=ON -DHIGHWIRE_BENCH=ON
 (cd build && ctest --output-on-failure -j "$jobs")
 bash scripts/build.sh build-asan -DHIGHWIRE_WERROR=ON -DHIGHWIRE_SANITIZE=ON -DHIGHWIRE_TESTS=ON -DHIGHWIRE_BENCH=OFF
 # Mesa's software rasteriser keeps allocations past its unloading, which the leak checker reports
@@ -13,3 +14,9 @@ bash scripts/build.sh build-asan -DHIGHWIRE_WERROR=ON -DHIGHWIRE_SANITIZE=ON -DH
 export UBSAN_OPTIONS=print_stacktrace=1
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs" -E '^(Screenshot|Render|WindowLoop)')
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs" -R '^(Screenshot|Render|WindowLoop)')
+if [ "${CI:-}" = true ]; then
+  for type in Debug RelWithDebInfo; do
+    bash scripts/build.sh "build-${type,,}" -DCMAKE_BUILD_TYPE=$type -DHIGHWIRE_WERROR=ON -DHIGHWIRE_TESTS=ON -DHIGHWIRE_BENCH=OFF
+    (cd "build-${type,,}" && ctest --output-on-failure -j "$jobs")
+  done
+fi
