@@ -8,10 +8,12 @@
 #include "ads/native_ad_panel.h"
 #include "content/track/course_layout.h"
 #include "engine/game_object.h"
+#include "engine/handle.h"
 #include "engine/log.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text_surface.h"
+#include "engine/tap_surface.h"
 #include "engine/transform.h"
 #include "engine/ui/graphic.h"
 
@@ -144,8 +146,12 @@ NativeAdPanel& BuildNativeAdBillboard(hw::GameObject& parent) {
     auto& cta = TextOn(board, "CallToAction", {2.9f, -1.85f}, {2.6f, 0.7f}, 384, "", 52, {1, 1, 1, 1},
                        {0.1f, 0.55f, 0.95f, 1.0f}, hw::TextAnchor::MiddleCenter, true);
     panel.ButtonTitle = &cta;
-    // The call to action is a click area of the ad too.
+    // The call to action is the billboard's button, and a click area of the ad too.
     panel.ArrayTexture.push_back(&cta.gameObject());
+    hw::Handle<NativeAdPanel> self(&panel);
+    cta.gameObject().AddComponent<hw::TapSurface>().onClick.AddListener([self] {
+        if (NativeAdPanel* p = self.get()) p->OnClick();
+    });
 
     // "AD" marks the billboard as advertising, as ad policies ask.
     TextOn(board, "AdBadge", {-4.15f, 2.2f}, {0.6f, 0.4f}, 96, "AD", 56, {0.1f, 0.1f, 0.1f, 1},

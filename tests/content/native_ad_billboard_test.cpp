@@ -1,0 +1,96 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "ads/ad_ids.h"
+#include "ads/native_ad_panel.h"
+#include "content/game_setup.h"
+#include "content/native_ad_billboard.h"
+#include "engine/camera.h"
+#include "engine/device.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/ui/event_system.h"
+#include "platform/ads/ad_networks.h"
+#include "platform/ads/native_ad.h"
+
+namespace {
+
+// The billboard on the game's services, a camera square in front of it, the ad delivered.
+struct Billboard : ::testing::Test {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("hw_billboard_" + std::to_string(::getpid()) + "_" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    hw::Engine engine;
+    std::vector<std::string> log;
+    int sink = hw::PlatformLog::AddSink([this](hw::LogLevel, std::string_view m) { log.emplace_back(m); });
+
+    Billboard() {
+        highwire::GameOptions options;
+        options.dataDir = dir.string();
+        options.device = hw::DevicePlatform::Android;
+        std::string error;
+        if (!highwire::SetUpGame(engine, options, &error)) ADD_FAILURE() << error;
+        highwire::AdNetworks::Install(engine, highwire::AdNetworkIds{"app-0", "", "", "", "", ""})
+            .SetLoadingTime(0);
+        engine.RegisterScene("Billboard", [](hw::Scene& s) {
+            auto& ids = s.CreateRoot("AdIds").AddComponent<highwire::AdIds>();
+            ids.Network0AppId = "app-0";
+            ids.Network0NativeId = "native-0";
+            auto& cam = s.CreateRoot("Camera");
+            cam.AddComponent<hw::Camera>();
+            cam.transform().localPosition = {0, 6, -9};
+            highwire::BuildNativeAdBillboard(s.CreateRoot("Spot"));
+        });
+        engine.LoadSceneNow("Billboard");
+        engine.Frames(3);
+    }
+    ~Billboard() override {
+        hw::PlatformLog::RemoveSink(sink);
+        std::filesystem::remove_all(dir);
+    }
+
+    // A tap at the centre of a part of the board, as the screen shows it.
+    void Tap(const char* part) {
+        const auto& camera = *engine.FindObjectsOfType<hw::Camera>().at(0);
+        const glm::vec3 world =
+            engine.FindByPath(std::string("Spot/NativeAdBillboard/Board/") + part)->transform().position();
+        const glm::vec4 clip =
+            camera.ProjectionMatrix(1280.0f / 720.0f) * camera.ViewMatrix() * glm::vec4(world, 1);
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        const glm::vec2 screen{(ndc.x + 1) * 640.0f, (1 - ndc.y) * 360.0f};
+        auto* events = engine.GetService<hw::EventSystem>();
+        events->PointerDown(0, screen);
+        engine.Frame();
+        events->PointerUp(0, screen);
+        engine.Frame();
+    }
+    const std::vector<std::string>& opened() { return engine.GetService<hw::Device>()->openedUrls(); }
+    int Clicked() { return static_cast<int>(std::count(log.begin(), log.end(), "Bilboard Button Clicked")); }
+};
+
+TEST_F(Billboard, TheImageOpensTheAdAndTheCallToActionIsAlsoThePanelsButton) {
+    auto* panel = engine.FindObjectsOfType<highwire::NativeAdPanel>().at(0);
+    ASSERT_TRUE(panel->nativeAdLoaded);
+    const std::string url = panel->nativeAd->clickUrl();
+
+    Tap("Headline");
+    EXPECT_TRUE(opened().empty()) << "the headline is not a click area";
+    EXPECT_EQ(Clicked(), 0);
+
+    Tap("Image");
+    ASSERT_EQ(opened().size(), 1u);
+    EXPECT_EQ(opened()[0], url);
+    EXPECT_EQ(Clicked(), 0);
+
+    Tap("CallToAction");
+    ASSERT_EQ(opened().size(), 2u);
+    EXPECT_EQ(opened()[1], url);
+    EXPECT_EQ(Clicked(), 1);
+    EXPECT_EQ(panel->nativeAd->clicks(), 2);
+}
+
+}  // namespace
