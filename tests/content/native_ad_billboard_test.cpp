@@ -7,8 +7,11 @@
 
 #include "ads/ad_ids.h"
 #include "ads/native_ad_panel.h"
+#include "content/content_files.h"
 #include "content/game_setup.h"
 #include "content/native_ad_billboard.h"
+#include "content/track/course_layout.h"
+#include "content/track/level_data.h"
 #include "engine/camera.h"
 #include "engine/device.h"
 #include "engine/engine.h"
@@ -91,6 +94,45 @@ TEST_F(Billboard, TheImageOpensTheAdAndTheCallToActionIsAlsoThePanelsButton) {
     EXPECT_EQ(opened()[1], url);
     EXPECT_EQ(Clicked(), 1);
     EXPECT_EQ(panel->nativeAd->clicks(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Beside the road on every level: no part of the board stands over the deck of any stretch, and the
+// board faces back along the road towards the grid.
+TEST(BillboardPlacement, StandsClearOfTheDeckOnEveryLevel) {
+    hw::Engine engine;
+    for (int n = 1; n <= 12; ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        const highwire::LevelData level = highwire::LoadLevel(highwire::ContentFiles::Of(engine), n);
+        const highwire::CourseLayout course = highwire::LayOutCourse(level);
+        hw::GameObject& root = engine.CreateObject("Level");
+        highwire::PlaceNativeAdBillboardAtStart(root, course);
+        hw::GameObject* board = engine.FindByPath("Level/NativeAdSpot/NativeAdBillboard/Board");
+        ASSERT_TRUE(board);
+        // The board's corners and centre, in the level's space.
+        const glm::mat4 m = board->transform().localToWorld();
+        float nearest = 1e9f;
+        for (glm::vec3 local : {glm::vec3(-4.5f, -2.5f, 0), glm::vec3(4.5f, -2.5f, 0), glm::vec3(0, 0, 0),
+                                glm::vec3(-4.5f, 2.5f, 0), glm::vec3(4.5f, 2.5f, 0)}) {
+            const glm::vec3 p = glm::vec3(m * glm::vec4(local, 1));
+            for (const auto& s : course.samples) {
+                const glm::vec2 flat(p.x - s.position.x, p.z - s.position.z);
+                nearest = std::min(nearest, glm::length(flat) - s.width * 0.5f);
+            }
+        }
+        EXPECT_GT(nearest, 1.0f) << "the billboard stands over the road";
+        const glm::vec3 front = -board->transform().forward();
+        const glm::vec3 toGrid = course.samples.front().position - board->transform().position();
+        EXPECT_GT(glm::dot(glm::normalize(glm::vec2(front.x, front.z)),
+                           glm::normalize(glm::vec2(toGrid.x, toGrid.z))),
+                  0.5f)
+            << "the board turns its back on the grid";
+        engine.Destroy(&root);
+        engine.Frame();
+    }
 }
 
 }  // namespace
