@@ -22,6 +22,7 @@
 #include "menu/saved_state.h"
 #include "platform/vehicle/chase_camera.h"
 #include "race/tutorial_car.h"
+#include "track/chr_ramdom.h"
 
 namespace highwire {
 
@@ -57,6 +58,18 @@ hw::GameObject& PrepareEnding(hw::GameObject& scenery, int car) {
     }
     for (size_t shown : {6u, 12u})
         if (hw::GameObject* o = end.GetChild(shown)) o->SetActive(true);
+    // The crowd's spots pick their figures from the race's set-up; here each shows one of its own.
+    if (hw::GameObject* crowd = end.GetChild(10)) {
+        std::vector<ChrRamdom*> spots;
+        crowd->GetComponentsInChildren(spots, true);
+        hw::Random& random = hw::Engine::Current().random();
+        for (ChrRamdom* spot : spots) {
+            spot->SetEnabled(false);
+            if (spot->Char.empty()) continue;
+            const int figure = random.Range(0, static_cast<int>(spot->Char.size()));
+            if (hw::GameObject* o = spot->Char[static_cast<size_t>(figure)].get()) o->SetActive(true);
+        }
+    }
     end.SetActive(false);
     return end;
 }
@@ -104,8 +117,18 @@ void BuildTutorialScene(hw::Scene& scene) {
 
     auto& sun = scene.CreateRoot("Directional Light");
     sun.transform().localRotation = hw::EulerDegrees({48, -35, 0});
-    sun.AddComponent<hw::Light>();
-    scene.CreateRoot("PostProcessing").AddComponent<hw::PostProcessVolume>();
+    auto& light = sun.AddComponent<hw::Light>();
+    auto& post = scene.CreateRoot("PostProcessing");
+    post.AddComponent<hw::PostProcessVolume>();
+    // The saved shadows and quality, as the race applies them at its start.
+    if (const auto* prefs = engine.GetService<hw::PrefStore>()) {
+        light.shadows = prefs->GetInt(keys::Shadow) != 0 ? hw::LightShadows::Soft : hw::LightShadows::None;
+        const int quality = prefs->GetInt(keys::QualitySetting);
+        if (quality >= 0 && quality <= 2) {
+            post.SetActive(false);
+            camera.farClipPlane = 500.0f * static_cast<float>(quality + 1);
+        }
+    }
 
     hw::GameObject& complete = BuildTutorialComplete(scene);
 

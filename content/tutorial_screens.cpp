@@ -98,8 +98,9 @@ hw::GameObject& BuildTutorialTitle(hw::GameObject& startingScene, TutorialCar& c
     MakeText(card, "Title", Rect::Center({0, 30}, {880, 110}), "TUTORIAL", 88, Gold);
     MakeText(card, "Subtitle", Rect::Center({0, -58}, {880, 50}), "Gas, steering, a jump and nitro", 34,
              Rgb(230, 230, 255));
-    MakeText(canvas, "GetReady", Rect::At({0.5f, 0.0f}, {0, 130}, {900, 50}),
-             "Watch the course, then it is your turn", 28, Rgb(230, 230, 255, 0.9f));
+    // On the bottom bar, clear of the course below.
+    MakeText(canvas, "GetReady", Rect::At({0.5f, 0.0f}, {0, 18}, {900, 50}),
+             "Watch the course, then it is your turn", 30, Rgb(230, 230, 255, 0.9f));
 
     // The card settles over the whole intro; its end is the cue for the driving camera's views.
     card.transform().localScale = {0.9f, 0.9f, 1.0f};

@@ -20,6 +20,7 @@
 #include "race/oponents.h"
 #include "race/player.h"
 #include "race/tutorial_car.h"
+#include "race/tutorial_respawn.h"
 #include "race/ui_manager.h"
 #include "race/wreck_pieces.h"
 #include "race/wreck_player_car_explosion.h"
@@ -197,6 +198,7 @@ hw::Template TutorialCarTemplate(hw::Engine& engine, int index) {
                 vc.speedEffect = &AddNitroFlames(*car, *kit);
                 car->AddComponent<PlayerCarInput>();
                 car->AddComponent<TutorialCar>();
+                car->AddComponent<TutorialRespawn>();
                 return car;
             }};
 }

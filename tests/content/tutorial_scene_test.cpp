@@ -19,6 +19,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "race/autopilot.h"
 #include "race/tutorial_car.h"
+#include "race/tutorial_respawn.h"
 
 namespace {
 
@@ -168,6 +169,26 @@ TEST_F(TutorialScene, TheAutopilotDrivesTheCourseToTheCompletePanel) {
     EXPECT_LT(car->transform().position().y, 40.0f);
     Until(crossed + 5.1);
     EXPECT_TRUE(Active(script().tutorialComplete));
+}
+
+TEST_F(TutorialScene, AFallPutsTheCarBackOnTheCourse) {
+    Until(15.0);
+    const glm::vec3 start = car->transform().position();
+    auto& respawn = *car->GetComponent<highwire::TutorialRespawn>();
+    // Over the edge beside the grid.
+    car->transform().SetPosition(start + car->transform().right() * 30.0f);
+    Until(21.0);
+    EXPECT_LT(glm::length(car->transform().position() - start), 2.0f) << "back where it started";
+
+    highwire::AutopilotSwitch::Of(engine).SetOn(true);
+    while (!respawn.lastCheckpoint() && engine.time.time < 60.0) engine.Frame();
+    ASSERT_NE(respawn.lastCheckpoint(), nullptr) << "the first checkpoint passed";
+    const glm::vec3 checkpoint = respawn.lastCheckpoint()->transform().position();
+    highwire::AutopilotSwitch::Of(engine).SetOn(false);
+    car->transform().SetPosition(car->transform().position() + car->transform().right() * 30.0f);
+    Until(engine.time.time + 6.0);
+    EXPECT_LT(glm::length(car->transform().position() - checkpoint), 2.0f) << "back at the checkpoint";
+    EXPECT_LT(glm::length(car->GetComponent<hw::Rigidbody>()->velocity()), 3.0f);
 }
 
 }  // namespace
