@@ -7,7 +7,6 @@
 #include "engine/engine.h"
 #include "engine/inspector.h"
 #include "engine/log.h"
-#include "engine/pref_store.h"
 #include "engine/settings.h"
 #include "menu/saved_state.h"
 
@@ -38,8 +37,7 @@ void PushNotifications::IntilizeNotification() {
         "NotificationStrings";
     hw::LogInfo(reminder);
     Log(reminder);
-    auto* prefs = engine().GetService<hw::PrefStore>();
-    if (!prefs || prefs->GetInt(keys::NotificationsSent) != 0) return;
+    if (SavedState::Of(engine()).GetInt(keys::NotificationsSent) != 0) return;
 
     Log("Creating Channels....");
     const std::string name = Setting(engine(), "notifications/channelName", "Default Channel");
@@ -84,7 +82,7 @@ hw::Sequence PushNotifications::SendNotifications() {
     const std::string largeIcon = Setting(engine(), "notifications/largeIcon", "icon_0");
     for (int i = 0;; ++i) {
         if (i == ChannelCount) {
-            if (auto* prefs = engine().GetService<hw::PrefStore>()) prefs->SetInt(keys::NotificationsSent, 1);
+            SavedState::Of(engine()).SetInt(keys::NotificationsSent, 1);
             co_return;
         }
         co_await hw::WaitSeconds(1.0);

@@ -15,7 +15,6 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/pref_store.h"
 #include "engine/render/light.h"
 #include "engine/render/post_process_volume.h"
 #include "engine/scene.h"
@@ -43,8 +42,7 @@ LevelData TutorialCourse(hw::Engine& engine) {
 }
 
 int SavedCar(hw::Engine& engine) {
-    const auto* prefs = engine.GetService<hw::PrefStore>();
-    const int saved = prefs ? prefs->GetInt(keys::WeaponNo) : 0;
+    const int saved = SavedState::Of(engine).GetInt(keys::WeaponNo);
     return std::clamp(saved, 0, CarCatalog::Of(engine).size() - 1);
 }
 
@@ -121,13 +119,12 @@ void BuildTutorialScene(hw::Scene& scene) {
     auto& post = scene.CreateRoot("PostProcessing");
     post.AddComponent<hw::PostProcessVolume>();
     // The saved shadows and quality, as the race applies them at its start.
-    if (const auto* prefs = engine.GetService<hw::PrefStore>()) {
-        light.shadows = prefs->GetInt(keys::Shadow) != 0 ? hw::LightShadows::Soft : hw::LightShadows::None;
-        const int quality = prefs->GetInt(keys::QualitySetting);
-        if (quality >= 0 && quality <= 2) {
-            post.SetActive(false);
-            camera.farClipPlane = 500.0f * static_cast<float>(quality + 1);
-        }
+    const SavedState saved = SavedState::Of(engine);
+    light.shadows = saved.GetInt(keys::Shadow) != 0 ? hw::LightShadows::Soft : hw::LightShadows::None;
+    const int quality = saved.GetInt(keys::QualitySetting);
+    if (quality >= 0 && quality <= 2) {
+        post.SetActive(false);
+        camera.farClipPlane = 500.0f * static_cast<float>(quality + 1);
     }
 
     hw::GameObject& complete = BuildTutorialComplete(scene);

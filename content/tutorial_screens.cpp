@@ -9,7 +9,6 @@
 #include "content/ui_factory.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/pref_store.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "menu/loading_manager.h"
@@ -72,10 +71,9 @@ void PlaySoloLevelOne() {
     hw::Engine& engine = hw::Engine::Current();
     engine.time.timeScale = 1.0f;
     // The race takes its level from the saved state, as when the menu starts it.
-    if (auto* prefs = engine.GetService<hw::PrefStore>()) {
-        prefs->SetInt(keys::Mode, 0);
-        prefs->SetInt(keys::LevelNoSingle, 1);
-    }
+    const SavedState saved = SavedState::Of(engine);
+    saved.SetMode(GameMode::Solo);
+    saved.SetLevel(1);
     if (auto* manager = LoadingManager::instance())
         manager->LoadLevel("GamePlay", "Tutorial");
     else
@@ -125,8 +123,7 @@ hw::GameObject& BuildTutorialHud(hw::GameObject& drivingCamera, ChaseCamera& cha
     for (hw::Image* g : gauges)
         if (hw::GameObject* back = g ? g->gameObject().parent() : nullptr) back->SetActive(false);
     // The saved control side, as the race applies it at its start.
-    const auto* prefs = scene.engine().GetService<hw::PrefStore>();
-    if (prefs && prefs->GetInt(keys::FlipControl) != 0)
+    if (SavedState::Of(scene.engine()).GetInt(keys::FlipControl) != 0)
         layout.RightSideControlBtn();
     else
         layout.LeftSideControlBtn();

@@ -7,6 +7,7 @@
 #include "engine/settings.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "menu/game_links.h"
 #include "platform/image/image_file.h"
 #include "platform/video/video_player.h"
 #include "promo/cross_promo_utils.h"
@@ -74,9 +75,7 @@ void AddAction(const hw::Handle<hw::Button>& button, std::function<void()> actio
 }  // namespace
 
 std::function<void()> CrossPromotion::getBtnAction(const std::string& id) {
-    const auto* settings = engine().GetService<hw::Settings>();
-    const std::string prefix = settings ? settings->GetString("links/storeAppPageUrl") : std::string();
-    return OpenAction(prefix + EscapeId(id));
+    return [id = EscapeId(id)] { OpenStorePage(hw::Engine::Current(), id); };
 }
 
 std::function<void()> CrossPromotion::AccountLink() {
