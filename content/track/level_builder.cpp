@@ -10,6 +10,7 @@
 #include "content/track/course_paths.h"
 #include "content/track/hazard_builder.h"
 #include "content/track/prop_meshes.h"
+#include "content/track/scenery.h"
 #include "content/track/track_mesh.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -40,8 +41,21 @@ float PieceWidth(const LevelData& level, size_t piece) {
 class CourseBuilder {
   public:
     CourseBuilder(hw::GameObject& root, const LevelData& level, int levelNumber)
-        : root_(root), level_(level), course_(LayOutCourse(level)), palette_(PaletteFor(levelNumber)) {
+        : root_(root),
+          level_(level),
+          course_(LayOutCourse(level)),
+          palette_(PaletteFor(levelNumber)),
+          levelNumber_(levelNumber) {
         plain_ = hw::MakeMaterial(glm::vec4(1.0f), "Course");
+        // The deck's grain and the ground's grass tile at a few metres; the vertex colours tint them.
+        deck_ = hw::MakeMaterial(glm::vec4(1.0f), "Deck");
+        deck_->mainTexture = "asphalt";
+        deck_->mainTextureScale = glm::vec2(0.35f);
+        groundMaterial_ = hw::MakeMaterial(glm::vec4(1.0f), "Ground");
+        groundMaterial_->mainTexture = "grass";
+        groundMaterial_->mainTextureScale = glm::vec2(0.05f);
+        sky_ = hw::MakeMaterial(glm::vec4(1.0f), "Clouds");
+        sky_->unlit = true;
         glow_ = hw::MakeMaterial(glm::vec4(1.0f), "CourseGlow");
         glow_->emissionColor = glm::vec4(0.2f, 0.9f, 1.0f, 1.0f);
         glow_->EnableKeyword("_EMISSION");
@@ -77,7 +91,7 @@ class CourseBuilder {
             if (!IsSurface(level_.pieces[i].type)) continue;
             hw::GameObject& piece =
                 MakeChild(track, "Piece " + std::to_string(i) + " " + PieceTypeName(level_.pieces[i].type));
-            Draw(piece, DeckMesh(course_, level_, i, palette_), plain_, true);
+            Draw(piece, DeckMesh(course_, level_, i, palette_), deck_, true);
             auto& collider = piece.AddComponent<hw::MeshCollider>();
             collider.mesh = DeckCollisionMesh(course_, level_, i);
         }
@@ -90,7 +104,10 @@ class CourseBuilder {
         hw::MeshBuilder b;
         b.Plane(glm::vec3(centre.x, ground_, centre.z), glm::vec2(extent.x + 600.0f, extent.z + 600.0f),
                 palette_.ground);
-        Draw(ground, b.Build("Ground"), plain_, true);
+        Draw(ground, b.Build("Ground"), groundMaterial_, true);
+        Draw(MakeChild(track, "Hills"), HillsMesh(course_, ground_, palette_, levelNumber_), plain_, true);
+        Draw(MakeChild(track, "Clouds"), CloudsMesh(course_, ground_, levelNumber_), sky_, true);
+        Draw(MakeChild(track, "Props"), TrackPropsMesh(course_, level_, palette_), plain_, true);
     }
 
     void BuildStartGrid() {
@@ -300,7 +317,11 @@ class CourseBuilder {
     const LevelData& level_;
     CourseLayout course_;
     TrackPalette palette_;
+    int levelNumber_ = 1;
     hw::MaterialPtr plain_;
+    hw::MaterialPtr deck_;
+    hw::MaterialPtr groundMaterial_;
+    hw::MaterialPtr sky_;
     hw::MaterialPtr glow_;
     float ground_ = 0.0f;
     std::vector<SpeedZone> zones_;
