@@ -14,8 +14,9 @@ namespace {
 
 using nlohmann::json;
 
-constexpr CarStyle Styles[] = {CarStyle::Hatch, CarStyle::Pickup, CarStyle::Coupe,
-                               CarStyle::Suv,   CarStyle::Racer,  CarStyle::Muscle};
+constexpr CarStyle Styles[] = {CarStyle::Hatch,    CarStyle::Pickup, CarStyle::Coupe,
+                               CarStyle::Suv,      CarStyle::Racer,  CarStyle::Muscle,
+                               CarStyle::Roadster, CarStyle::Wedge,  CarStyle::Van};
 
 // Reads the fields of one car, noting each problem with the car and the field it is in.
 class CarReader {
@@ -200,6 +201,12 @@ const char* CarStyleName(CarStyle style) {
             return "racer";
         case CarStyle::Muscle:
             return "muscle";
+        case CarStyle::Roadster:
+            return "roadster";
+        case CarStyle::Wedge:
+            return "wedge";
+        case CarStyle::Van:
+            return "van";
     }
     return "hatch";
 }

@@ -13,7 +13,7 @@ class Engine;
 
 namespace highwire {
 
-enum class CarStyle { Hatch, Pickup, Coupe, Suv, Racer, Muscle };
+enum class CarStyle { Hatch, Pickup, Coupe, Suv, Racer, Muscle, Roadster, Wedge, Van };
 
 // How a car looks: its silhouette, its size and its colours.
 struct CarLooks {

@@ -1,5 +1,6 @@
 #include "content/cars/car_mesh.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -65,6 +66,32 @@ void Cabin(hw::MeshBuilder& b, glm::vec3 baseCenter, glm::vec2 base, glm::vec2 t
     }
 }
 
+// A box with its long edges chamfered by `bevel`: an eight-sided section (across x and y) run along z,
+// closed at both ends. Reads as a rounded body at a low polygon count.
+void BevelBox(hw::MeshBuilder& b, glm::vec3 c, glm::vec3 size, float bevel, glm::vec4 color) {
+    const float w = size.x * 0.5f, h = size.y * 0.5f, d = size.z * 0.5f;
+    const float k = std::min(bevel, std::min(w, h) * 0.9f);
+    const std::array<glm::vec2, 8> ring{{{-w, -h + k * 0.5f},
+                                         {-w + k * 0.5f, -h},
+                                         {w - k * 0.5f, -h},
+                                         {w, -h + k * 0.5f},
+                                         {w, h - k},
+                                         {w - k, h},
+                                         {-w + k, h},
+                                         {-w, h - k}}};
+    auto at = [&](int i, float z) { return glm::vec3(c.x + ring[i].x, c.y + ring[i].y, c.z + z); };
+    for (int i = 0; i < 8; ++i) {
+        const int j = (i + 1) % 8;
+        OutwardQuad(b, at(i, -d), at(j, -d), at(j, d), at(i, d), c, color);
+    }
+    // End caps: the eight-sided section split into a band of quads.
+    for (float z : {-d, d}) {
+        OutwardQuad(b, at(0, z), at(1, z), at(6, z), at(7, z), c, color);
+        OutwardQuad(b, at(1, z), at(2, z), at(5, z), at(6, z), c, color);
+        OutwardQuad(b, at(2, z), at(3, z), at(4, z), at(5, z), c, color);
+    }
+}
+
 struct Shape {
     float bodyHeight, hoodDrop, cabinLength, cabinHeight, cabinShift, cabinTopShare, lean;
 };
@@ -83,6 +110,13 @@ Shape ShapeOf(const CarLooks& l) {
             return {l.height, 0.12f, l.length * 0.34f, 0.34f, -0.35f, 0.55f, 0.3f};
         case CarStyle::Muscle:
             return {l.height, 0.0f, l.length * 0.36f, 0.42f, -0.55f, 0.7f, 0.2f};
+        case CarStyle::Roadster:
+            // Open top: only a low windscreen frame stands on the body.
+            return {l.height, 0.1f, l.length * 0.2f, 0.22f, -0.1f, 0.7f, 0.18f};
+        case CarStyle::Wedge:
+            return {l.height, 0.18f, l.length * 0.3f, 0.3f, -0.2f, 0.45f, 0.4f};
+        case CarStyle::Van:
+            return {l.height, 0.0f, l.length * 0.74f, 0.72f, -0.18f, 0.94f, 0.02f};
     }
     return {l.height, 0.05f, l.length * 0.45f, 0.45f, -0.2f, 0.75f, 0.15f};
 }
@@ -90,10 +124,16 @@ Shape ShapeOf(const CarLooks& l) {
 hw::MeshPtr WheelMesh(const CarData& car) {
     hw::MeshBuilder b;
     const float r = car.wheelRadius;
-    b.Cylinder({0, 0, 0}, r, 0.28f, 12, car.looks.wheel, Shade(car.looks.wheel, 1.4f));
-    b.Cylinder({0, 0, 0}, r * 0.6f, 0.3f, 8, car.looks.rim, car.looks.rim);
-    // A spoke bar, so that the spin shows.
-    b.Box({0, 0, 0}, {0.31f, r * 1.1f, r * 0.18f}, Shade(car.looks.rim, 0.7f));
+    // Tyre with a darker sidewall, a dished rim, five spokes and a hub cap.
+    b.Cylinder({0, 0, 0}, r, 0.28f, 14, car.looks.wheel, Shade(car.looks.wheel, 1.5f));
+    b.Cylinder({0, 0, 0}, r * 0.66f, 0.29f, 14, Shade(car.looks.rim, 0.55f), Shade(car.looks.rim, 0.55f));
+    b.Cylinder({0, 0, 0}, r * 0.6f, 0.295f, 10, car.looks.rim, Shade(car.looks.rim, 0.8f));
+    for (int k = 0; k < 5; ++k) {
+        const glm::quat turn =
+            glm::angleAxis(glm::radians(72.0f * static_cast<float>(k)), glm::vec3(1, 0, 0));
+        b.Box(turn * glm::vec3(0, r * 0.3f, 0), {0.3f, r * 0.56f, r * 0.13f}, car.looks.rim, turn);
+    }
+    b.Cylinder({0, 0, 0}, r * 0.16f, 0.31f, 8, Shade(car.looks.rim, 1.15f), Shade(car.looks.rim, 1.2f));
     return b.Build(car.name + " wheel");
 }
 
@@ -109,9 +149,15 @@ CarMeshSet BuildCarMeshes(const CarData& car) {
     set.bodyBottom = bottom;
 
     hw::MeshBuilder b;
-    // Lower body with the hood a little lower at the front.
-    b.Box({0, bottom + s.bodyHeight * 0.5f, -0.05f * l.length}, {l.width, s.bodyHeight, l.length * 0.9f},
-          l.body);
+    // Lower body with rounded edges, the hood a little lower at the front.
+    BevelBox(b, {0, bottom + s.bodyHeight * 0.5f, -0.05f * l.length},
+             {l.width, s.bodyHeight, l.length * 0.9f}, s.bodyHeight * 0.45f, l.body);
+    // Wheel arches: dark flares over each wheel.
+    for (float side : {-1.0f, 1.0f})
+        for (float end : {-1.0f, 1.0f})
+            b.Box(
+                {side * (l.width * 0.5f + 0.015f), bottom + s.bodyHeight * 0.55f, end * car.wheelBase * 0.5f},
+                {0.05f, s.bodyHeight * 0.5f, car.wheelRadius * 2.3f}, Shade(l.body, 0.55f));
     b.Wedge({0, bottom, halfL * 0.9f - 0.02f}, {l.width * 0.98f, s.bodyHeight, l.length * 0.12f}, l.body,
             s.bodyHeight - s.hoodDrop - 0.12f, glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
     // Sills and bumpers.
@@ -132,7 +178,27 @@ CarMeshSet BuildCarMeshes(const CarData& car) {
     const float cabinZ = s.cabinShift;
     const glm::vec2 base{l.width * 0.88f, s.cabinLength};
     const glm::vec2 cabTop{l.width * 0.88f * s.cabinTopShare, s.cabinLength * s.cabinTopShare};
-    Cabin(b, {0, top, cabinZ}, base, cabTop, s.cabinHeight, s.lean, l.cabin);
+    if (l.style == CarStyle::Roadster) {
+        // A windscreen and two seats behind it; a roll hoop.
+        b.Box({0, top + s.cabinHeight * 0.5f, cabinZ + s.cabinLength * 0.5f},
+              {l.width * 0.8f, s.cabinHeight, 0.05f}, Glass,
+              glm::angleAxis(glm::radians(-25.0f), glm::vec3(1, 0, 0)));
+        for (float side : {-1.0f, 1.0f})
+            b.Box({side * l.width * 0.2f, top + 0.2f, cabinZ - s.cabinLength * 0.6f},
+                  {l.width * 0.28f, 0.4f, 0.12f}, Grille);
+        b.Box({0, top + 0.3f, cabinZ - s.cabinLength * 0.95f}, {l.width * 0.7f, 0.08f, 0.08f}, Chrome);
+        b.Box({0, top + 0.005f, cabinZ - s.cabinLength * 0.4f}, {l.width * 0.7f, 0.02f, s.cabinLength * 1.2f},
+              Shade(l.cabin, 0.5f));
+    } else {
+        Cabin(b, {0, top, cabinZ}, base, cabTop, s.cabinHeight, s.lean, l.cabin);
+    }
+    if (l.style == CarStyle::Wedge)
+        for (float side : {-1.0f, 1.0f})  // side intakes
+            b.Box({side * (l.width * 0.5f + 0.01f), bottom + s.bodyHeight * 0.6f, -halfL * 0.25f},
+                  {0.04f, s.bodyHeight * 0.4f, l.length * 0.16f}, Grille);
+    if (l.style == CarStyle::Van)
+        b.Box({0, top + s.cabinHeight + 0.05f, cabinZ}, {l.width * 0.7f, 0.08f, s.cabinLength * 0.7f},
+              Shade(l.accent, 0.9f));  // roof rack
     if (l.style == CarStyle::Pickup) {
         const float bedZ = -halfL * 0.55f;
         for (float side : {-1.0f, 1.0f})

@@ -1,6 +1,8 @@
 #include <array>
+#include <cmath>
 #include <string>
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/cars/car_catalog.h"
@@ -29,16 +31,39 @@ using ui_factory::Rgb;
 
 namespace {
 
+// Cylinders are built along x (wheels): stood on end, they make discs.
+const glm::quat Upright = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+
 hw::MeshPtr TurntableMesh() {
     hw::MeshBuilder b;
-    b.Cylinder({0, 0.1f, 0}, 4.2f, 0.2f, 32, Rgb(70, 74, 90), Rgb(120, 126, 150));
-    b.Cylinder({0, 0.22f, 0}, 3.8f, 0.04f, 32, Rgb(255, 170, 40), Rgb(255, 170, 40));
+    b.Cylinder({0, 0.1f, 0}, 4.3f, 0.2f, 40, Rgb(58, 62, 78), Rgb(150, 156, 176), Upright);
+    b.Cylinder({0, 0.205f, 0}, 4.0f, 0.02f, 40, Rgb(255, 170, 40), Rgb(255, 170, 40), Upright);
+    b.Cylinder({0, 0.21f, 0}, 3.7f, 0.03f, 40, Rgb(96, 102, 124), Rgb(118, 124, 148), Upright);
     return b.Build("Turntable");
+}
+
+// Little lamps round the turntable's edge; they glow.
+hw::MeshPtr TurntableLightsMesh() {
+    hw::MeshBuilder b;
+    constexpr int Lamps = 28;
+    for (int i = 0; i < Lamps; ++i) {
+        const float a = glm::two_pi<float>() * static_cast<float>(i) / Lamps;
+        const glm::quat turn = glm::angleAxis(-a, glm::vec3(0, 1, 0));
+        b.Box(glm::vec3(std::sin(a) * 4.3f, 0.1f, std::cos(a) * 4.3f), {0.28f, 0.08f, 0.06f}, Rgb(255, 236, 190),
+              turn);
+    }
+    return b.Build("TurntableLights");
 }
 
 hw::MeshPtr FloorMesh() {
     hw::MeshBuilder b;
     b.Plane({0, 0, 0}, {80, 80}, Rgb(34, 40, 62));
+    // The pool of light the turntable stands in, fading out in rings.
+    for (int ring = 0; ring < 4; ++ring) {
+        const float k = static_cast<float>(ring) / 4.0f;
+        const glm::vec4 c = glm::mix(Rgb(78, 88, 128), Rgb(40, 46, 70), k);
+        b.Cylinder({0, 0.004f + 0.002f * (4 - ring), 0}, 5.0f + 2.2f * ring, 0.002f, 40, c, c, Upright);
+    }
     return b.Build("ShowroomFloor");
 }
 
@@ -80,6 +105,12 @@ Showroom BuildShowroom(hw::Scene& scene, const CarCatalog& catalog) {
     auto& turntable = scene.CreateRoot("Turntable");
     turntable.AddComponent<hw::MeshFilter>(TurntableMesh());
     turntable.AddComponent<hw::MeshRenderer>(hw::MakeMaterial({1, 1, 1, 1}, "turntable"));
+    auto& lamps = turntable.AddChild("TurntableLights");
+    lamps.AddComponent<hw::MeshFilter>(TurntableLightsMesh());
+    auto glow = hw::MakeMaterial({1, 1, 1, 1}, "turntable lights");
+    glow->emissionColor = {1.0f, 0.8f, 0.45f, 1.0f};
+    glow->EnableKeyword("_EMISSION");
+    lamps.AddComponent<hw::MeshRenderer>(glow);
     auto& spin = turntable.AddComponent<ObjectRotation>();
     spin.speed = 20;
     spin.y = true;
