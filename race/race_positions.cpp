@@ -1,4 +1,5 @@
 // The podium of the finish scenery (`_UIManager::AssignPositions`), with the opponents' race rules.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,37 @@ void Show(const std::vector<hw::Handle<CarPositions>>& places, int place, int ca
 }
 }  // namespace
 
+PodiumPlaces PodiumByCrossing(int playerPlace, int leftPlace, int rightPlace) {
+    bool taken[4] = {true, false, false, false};
+    auto take = [&](int place) {
+        taken[place] = true;
+        return place;
+    };
+    auto crossed = [&](int place) { return place >= 1 && place <= 3 && !taken[place]; };
+    auto firstFree = [&] {
+        for (int place = 1; place <= 3; ++place)
+            if (!taken[place]) return take(place);
+        return 3;
+    };
+    PodiumPlaces p;
+    p.player = take(std::clamp(playerPlace, 1, 3));
+    p.left = crossed(leftPlace) ? take(leftPlace) : 0;
+    p.right = crossed(rightPlace) ? take(rightPlace) : 0;
+    // Cars still on the road take the places left over, the left-hand opponent first.
+    if (p.left == 0) p.left = firstFree();
+    if (p.right == 0) p.right = firstFree();
+    return p;
+}
+
+int _UIManager::PlayerPlace() const {
+    // Each car across the line took the next number of the count, so the player's place is the one
+    // number up to the count that no opponent holds.
+    const int count = std::clamp(PlayerPosint, 1, 3);
+    for (int place = 1; place <= count; ++place)
+        if (place != leftsidecarPosiIndex && place != RightsidecarPosiIndex) return place;
+    return count;
+}
+
 void _UIManager::AssignPositions() {
     RaceLinks links(engine());
     onetimecheckComFailed = true;
@@ -39,26 +71,14 @@ void _UIManager::AssignPositions() {
     const int right = setup ? setup->RightSideOponentIndex : 0;
 
     if (links.RaceMode()) {
-        // Read now: the opponents were switched off in the same step, so the count no longer changes.
-        const int p = PlayerPosint;
-        if (p == 1) {
-            Show(CarPosition, 1, playerCar);
-            Show(CarPosition, 2, left);
-            Show(CarPosition, 3, right);
-        } else if (p == 2) {
-            const bool leftFirst = leftsidecarPosiIndex == 1;
-            Show(CarPosition, 1, leftFirst ? left : right);
-            Show(CarPosition, 2, playerCar);
-            Show(CarPosition, 3, leftFirst ? right : left);
-        } else if (p == 3) {
-            Show(CarPosition, leftsidecarPosiIndex == 1 ? 1 : 2, left);
-            Show(CarPosition, RightsidecarPosiIndex == 1 ? 1 : 2, right);
-            Show(CarPosition, 3, playerCar);
-        } else {
-            hw::LogWarning("AssignPositions: " + std::to_string(p) + " cars across the line; no podium");
-        }
+        // Read now: the opponents were switched off in the same step, so the places no longer change.
+        const PodiumPlaces places =
+            PodiumByCrossing(PlayerPlace(), leftsidecarPosiIndex, RightsidecarPosiIndex);
+        Show(CarPosition, places.player, playerCar);
+        Show(CarPosition, places.left, left);
+        Show(CarPosition, places.right, right);
     } else {
-        Show(CarPosition, PlayerPosint, playerCar);
+        Show(CarPosition, PlayerPlace(), playerCar);
         if (setup)
             if (auto* end = setup->EndSceneObj.get())
                 for (size_t child : {11, 12, 7, 8, 9})

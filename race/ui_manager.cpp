@@ -74,7 +74,7 @@ void _UIManager::Start() {
 
     if (links.GetInt(keys::LevelNoSingle) == 1) links.SetInt(keys::OneTimeTutorial, 0);
 
-    if (auto* label = MissionNo.get()) label->text = std::to_string(links.GetInt(keys::LevelNoSingle));
+    if (auto* label = MissionNo.get()) label->text = std::to_string(links.CurrentLevel());
 
     if (auto* handler = _LevelHandler::instance()) {
         const int entry =

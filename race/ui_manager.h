@@ -30,6 +30,14 @@ class VehicleController;
 // leave the race, the results, the failed screen, the free respawn notice, the revive offer, the
 // rewards paid for videos and the podium. One per race scene; rewarded videos pay back into it as
 // the race screen's reward receiver (`SimpleLoading` is the receiver's field).
+// Podium places 1 to 3 of the three cars of a race, one car per place.
+struct PodiumPlaces {
+    int player = 1, left = 2, right = 3;
+};
+/// Each car by its place of crossing (0: still on the road); cars still on the road take the places
+/// left over, the left-hand opponent first.
+PodiumPlaces PodiumByCrossing(int playerPlace, int leftPlace, int rightPlace);
+
 class _UIManager : public RaceRewardReceiver {
   public:
     static _UIManager* instance();
@@ -201,6 +209,8 @@ class _UIManager : public RaceRewardReceiver {
 
     // Podium.
     void AssignPositions();
+    /// The player's place by the order of crossing the line (1 to 3).
+    int PlayerPlace() const;
 
     /// Shown on the race clock: minutes as they are, seconds in two digits ("1:05", "0:09").
     static std::string FormatClock(float secondsLeft);

@@ -50,7 +50,7 @@ void _UIManager::MissionClear() {
 
     if (auto* car = engine().FindWithTag("Player")) car->SetActive(false);
 
-    if (auto* label = PlayerPosition.get()) label->text = std::to_string(PlayerPosint);
+    if (auto* label = PlayerPosition.get()) label->text = std::to_string(PlayerPlace());
     if (!links.RaceMode()) Show(PostionBar, false);
 
     Invoke(&_UIManager::waitfortotalcoin, 4.5f);
@@ -133,7 +133,7 @@ void _UIManager::GameOverFuction() {
     levelfailedcheck = true;
 
     if (auto* label = SkipMissionNo.get())
-        label->text = "WATCH VIDEO TO SKIP MISSION No# " + std::to_string(links.GetInt(keys::LevelNoSingle));
+        label->text = "WATCH VIDEO TO SKIP MISSION No# " + std::to_string(links.CurrentLevel());
 
     Show(ReviveDialog, false);
     Show(GameOverDialog, true);

@@ -219,7 +219,8 @@ TEST(RaceStart, LevelTimeAndMissionNumberComeFromTheModesKeys) {
     race.Load();
     race.engine.Frame();
     EXPECT_EQ(race.ui().leveltime, 80);
-    EXPECT_EQ(RaceScreen::Text(race.ui().MissionNo), "2");
+    // The level being raced, not the solo level saved beside it.
+    EXPECT_EQ(RaceScreen::Text(race.ui().MissionNo), "4");
 }
 
 TEST(RaceStart, ALevelWithoutATimerUsesTheLastOne) {

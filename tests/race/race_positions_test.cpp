@@ -58,6 +58,11 @@ TEST(RacePositions, PodiumFollowsTheFinishingOrder) {
         {"right first, player second", 2, 0, 1, {RightCar, PlayerCar, LeftCar}},
         {"left, right, player", 3, 1, 2, {LeftCar, RightCar, PlayerCar}},
         {"right, left, player", 3, 2, 1, {RightCar, LeftCar, PlayerCar}},
+        // Opponents crossing in the 2.7 s after the player do not push the player down.
+        {"player, left, right", 3, 2, 3, {PlayerCar, LeftCar, RightCar}},
+        {"player, right, left", 3, 3, 2, {PlayerCar, RightCar, LeftCar}},
+        {"player, right, left still on the road", 2, 0, 2, {PlayerCar, RightCar, LeftCar}},
+        {"left, player, right", 3, 1, 3, {LeftCar, PlayerCar, RightCar}},
     };
     for (const auto& c : cases) {
         Podiums race(1);
@@ -111,9 +116,9 @@ TEST(RacePositions, OpponentsStillOnTheRoadTakePlacesTwoAndThreeLeftFirst) {
     EXPECT_EQ(Podium(race), (std::vector<int>{PlayerCar, h.LeftSideOponetIndex, h.RightSideOponentIndex}));
 }
 
-// An opponent crossing the line in the 2.7 s before the finish sequence counts in the number of cars
-// across when the podium reads it: the player then stands on place 2, as if it had been second.
-TEST(RacePositions, AnOpponentCrossingBeforeTheFinishSequenceCountsOnThePodium) {
+// An opponent crossing the line in the 2.7 s before the finish sequence comes after the player: the
+// player keeps place 1 on the podium and for the results screen, and the opponent stands on place 2.
+TEST(RacePositions, AnOpponentCrossingAfterThePlayerStandsBehindIt) {
     RaceScene race(5);
     race.Save(1, 2, PlayerCar);
     race.Load();
@@ -127,7 +132,8 @@ TEST(RacePositions, AnOpponentCrossingBeforeTheFinishSequenceCountsOnThePodium) 
     EXPECT_EQ(race.ui().PlayerPosint, 2);
     EXPECT_EQ(race.ui().RightsidecarPosiIndex, 2);
     race.Seconds(1.6f);
-    EXPECT_EQ(Podium(race), (std::vector<int>{h.RightSideOponentIndex, PlayerCar, h.LeftSideOponetIndex}));
+    EXPECT_EQ(Podium(race), (std::vector<int>{PlayerCar, h.RightSideOponentIndex, h.LeftSideOponetIndex}));
+    EXPECT_EQ(race.ui().PlayerPlace(), 1);  // the place the results screen shows
 }
 
 TEST(RacePositions, OpponentsAheadOfThePlayerTakeTheTopPlaces) {

@@ -41,6 +41,7 @@ TEST(Results, AFinishPaysAtOnceAndCountsUpOnItsTimetable) {
     auto& ui = race.ui();
     ui.CoinsGetWithchest = 30;
     ui.PlayerPosint = 2;
+    ui.leftsidecarPosiIndex = 1;  // one opponent across before the player
     const double t0 = race.engine.time.time;
     ui.MissionClear();
 
@@ -220,7 +221,8 @@ TEST(FailedScreen, PaysTheSecondsLeftOnceAndOffersTheSkip) {
     EXPECT_TRUE(ui.levelfailedcheck);
     EXPECT_FALSE(RaceScreen::Active(ui.ReviveDialog));
     EXPECT_TRUE(RaceScreen::Active(ui.GameOverDialog));
-    EXPECT_EQ(RaceScreen::Text(ui.SkipMissionNo), "WATCH VIDEO TO SKIP MISSION No# 4");
+    // Race level 3 failed: the offer names it, not the solo level 4.
+    EXPECT_EQ(RaceScreen::Text(ui.SkipMissionNo), "WATCH VIDEO TO SKIP MISSION No# 3");
     EXPECT_EQ(RaceScreen::Text(ui.GameOVerTotalCoins), "40");
     race.UntilTime(t0 + 1.0);
     EXPECT_EQ(RaceScreen::Text(ui.GameOverTimeReward), "25");
