@@ -68,7 +68,9 @@ void ControlLayout::RightSideControlBtn() {
 
 void ControlLayout::ApplyBrakeAnchors() {
     const highwire::ControlMode mode = InputSettings::Of(engine()).ControlMode;
-    const int flip = Pref("FlipControl");
+    // The side of the set in force, not the saved choice: a guided race keeps the left-hand set
+    // whatever "FlipControl" holds, and its brake must not land on its steering.
+    const bool flip = !leftActive_;
     const bool gyro = mode == highwire::ControlMode::Gyro;
     const UiAnchor& anchor = gyro ? (flip ? gyroBrakeLeftAnchor : gyroBrakeRightAnchor)
                                   : (flip ? brakeLeftAnchor : brakeRightAnchor);

@@ -44,8 +44,8 @@ class ControlLayout : public hw::Component {
   public:
     ControlSet leftSet;
     ControlSet rightSet;
-    UiAnchor brakeRightAnchor;                                                         // "FlipControl" 0
-    UiAnchor brakeLeftAnchor{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}};  // "FlipControl" 1
+    UiAnchor brakeRightAnchor;                                                         // left-hand set
+    UiAnchor brakeLeftAnchor{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}};  // right-hand set
     UiAnchor gyroBrakeRightAnchor;  // the same in the Gyro mode
     UiAnchor gyroBrakeLeftAnchor{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}};
     hw::Handle<hw::GameObject> dragArea;
@@ -59,7 +59,7 @@ class ControlLayout : public hw::Component {
     bool leftSideActive() const { return leftActive_; }
     /// The set that drives the car.
     const ControlSet& activeSet() const { return leftActive_ ? leftSet : rightSet; }
-    /// Places both brakes by "FlipControl" and the control mode.
+    /// Places both brakes by the set in force and the control mode.
     void ApplyBrakeAnchors();
     /// A drag on the drag area, in canvas units.
     void DragAreaMoved(const glm::vec2& delta);

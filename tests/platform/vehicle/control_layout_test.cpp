@@ -105,13 +105,28 @@ TEST(ControlLayout, BrakeAnchorsFollowFlipControlAndTheGyroMode) {
         f.prefs.SetInt("OneTimeTutorial", 1);
         f.prefs.SetInt("FlipControl", c.flip);
         InputSettings::Of(f.engine).ControlMode = c.mode;
-        f.layout.LeftSideControlBtn();
+        if (c.flip)
+            f.layout.RightSideControlBtn();
+        else
+            f.layout.LeftSideControlBtn();
         for (auto* set : {&f.layout.leftSet, &f.layout.rightSet}) {
             auto* rt = set->brake->GetComponent<hw::RectTransform>();
             EXPECT_EQ(rt->anchoredPosition, c.position) << c.flip << " " << static_cast<int>(c.mode);
             EXPECT_EQ(rt->anchorMin, c.flip ? glm::vec2(0, 0) : glm::vec2(1, 0));
         }
     }
+}
+
+// A guided race keeps the left-hand set although "FlipControl" is 1: its brake stays on the driving
+// side instead of landing on the left-hand set's steering.
+TEST(ControlLayout, TheBrakeFollowsTheSetInForceNotTheSavedSide) {
+    LayoutFixture f;
+    f.prefs.SetInt("OneTimeTutorial", 0);
+    f.prefs.SetInt("FlipControl", 1);
+    f.layout.LeftSideControlBtn();
+    auto* rt = f.layout.leftSet.brake->GetComponent<hw::RectTransform>();
+    EXPECT_EQ(rt->anchorMin, glm::vec2(1, 0));
+    EXPECT_EQ(rt->anchoredPosition, glm::vec2(-150, 100));
 }
 
 TEST(ControlLayout, ShownSteeringFollowsTheControlMode) {
