@@ -51,16 +51,18 @@ hw::Text& MakeText(hw::GameObject& parent, const std::string& name, const Rect& 
     return t;
 }
 
-hw::Button& MakeButton(hw::GameObject& parent, const std::string& name, const Rect& rect, const std::string& label,
-                       hw::Color color, std::function<void()> onClick) {
+hw::Button& MakeButton(hw::GameObject& parent, const std::string& name, const Rect& rect,
+                       const std::string& label, hw::Color color, std::function<void()> onClick) {
     auto& o = MakeImage(parent, name, rect, color);
     auto& button = o.AddComponent<hw::Button>();
     if (onClick) button.onClick.AddListener(std::move(onClick));
-    if (!label.empty()) MakeText(o, "Text", Rect::Fill(4), label, static_cast<int>(std::min(rect.size.y * 0.45f, 40.0f)));
+    if (!label.empty())
+        MakeText(o, "Text", Rect::Fill(4), label, static_cast<int>(std::min(rect.size.y * 0.45f, 40.0f)));
     return button;
 }
 
-hw::Image& MakeBar(hw::GameObject& parent, const std::string& name, const Rect& rect, hw::Color back, hw::Color fill) {
+hw::Image& MakeBar(hw::GameObject& parent, const std::string& name, const Rect& rect, hw::Color back,
+                   hw::Color fill) {
     auto& o = MakeImage(parent, name, rect, back);
     auto& f = MakeImage(o, "Fill", Rect::Fill(2), fill);
     auto* image = f.GetComponent<hw::Image>();
@@ -75,27 +77,30 @@ hw::Slider& MakeSlider(hw::GameObject& parent, const std::string& name, const Re
                        float maxValue, float value) {
     auto& o = MakeImage(parent, name, rect, Rgb(40, 40, 60, 0.9f));
     auto& fill = MakeImage(o, "Fill", Rect::Fill(3), Rgb(255, 190, 40));
-    fill.GetComponent<hw::Image>()->type = hw::Image::Type::Filled;
-    fill.GetComponent<hw::Image>()->raycastTarget = false;
+    auto* fillImage = fill.GetComponent<hw::Image>();
+    fillImage->type = hw::Image::Type::Filled;
+    fillImage->fillMethod = hw::Image::FillMethod::Horizontal;
+    fillImage->raycastTarget = false;
     auto& slider = o.AddComponent<hw::Slider>();
+    slider.fillImage = fillImage;
     slider.minValue = minValue;
     slider.maxValue = maxValue;
     slider.SetValueWithoutNotify(value);
     return slider;
 }
 
-hw::Toggle& MakeToggle(hw::GameObject& parent, const std::string& name, const Rect& rect, const std::string& label,
-                       bool isOn) {
+hw::Toggle& MakeToggle(hw::GameObject& parent, const std::string& name, const Rect& rect,
+                       const std::string& label, bool isOn) {
     auto& o = MakeImage(parent, name, rect, Rgb(40, 40, 60, 0.9f));
     auto& toggle = o.AddComponent<hw::Toggle>();
-    auto& check =
-        MakeImage(o, "Checkmark", Rect::At({0, 0.5f}, {8, 0}, {rect.size.y - 12, rect.size.y - 12}), Rgb(90, 220, 90));
+    auto& check = MakeImage(o, "Checkmark", Rect::At({0, 0.5f}, {8, 0}, {rect.size.y - 12, rect.size.y - 12}),
+                            Rgb(90, 220, 90));
     check.GetComponent<hw::Image>()->raycastTarget = false;
     toggle.graphic = &check;
     toggle.SetIsOnWithoutNotify(isOn);
     if (!label.empty())
-        MakeText(o, "Label", Rect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {rect.size.y / 2, 0}, {-rect.size.y, 0}}, label,
-                 static_cast<int>(rect.size.y * 0.45f));
+        MakeText(o, "Label", Rect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {rect.size.y / 2, 0}, {-rect.size.y, 0}},
+                 label, static_cast<int>(rect.size.y * 0.45f));
     return toggle;
 }
 

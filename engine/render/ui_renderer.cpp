@@ -109,7 +109,13 @@ void UiRenderer::AddImage(const Image& image, SpriteLibrary& sprites) {
                 t1[axis] = fill;
             else
                 t0[axis] = 1 - fill;
-            Quad(r.min + r.size() * t0, r.min + r.size() * t1, lerpUv(t0), lerpUv(t1), color);
+            if (!s.sliced()) {
+                Quad(r.min + r.size() * t0, r.min + r.size() * t1, lerpUv(t0), lerpUv(t1), color);
+                return;
+            }
+            // A rounded bar keeps its round ends at every fill instead of stretching into an ellipse.
+            r = {r.min + r.size() * t0, r.min + r.size() * t1};
+            AddSliced(r, s, uv0, uv1, color);
             return;
         }
         // Radial: a fan clockwise from the origin side (0 bottom, 1 right, 2 top, 3 left).
@@ -137,6 +143,11 @@ void UiRenderer::AddImage(const Image& image, SpriteLibrary& sprites) {
         Quad(r.min, r.max, uv0, uv1, color);
         return;
     }
+    AddSliced(r, s, uv0, uv1, color);
+}
+
+void UiRenderer::AddSliced(const UiRect& r, const Sprite& s, glm::vec2 uv0, glm::vec2 uv1,
+                           const glm::vec4& color) {
     // Nine slices; borders shrink together when the rectangle is smaller than both of them.
     glm::vec4 b = s.border;  // left, bottom, right, top in sprite pixels = canvas units
     const glm::vec2 size = r.size();

@@ -18,6 +18,7 @@ class Image;
 class Text;
 class RawImage;
 class SpriteLibrary;
+struct Sprite;
 
 // Draws every canvas over the frame: canvases by sorting order, elements in tree order (later
 // siblings on top). Sprites and glyphs come from two atlases, so most screens draw in a few calls.
@@ -46,6 +47,8 @@ class UiRenderer {
     };
     void Walk(GameObject& object, Engine& engine);
     void AddImage(const Image& image, SpriteLibrary& sprites);
+    /// A nine-sliced sprite over the rectangle; borders shrink together when it is too small for them.
+    void AddSliced(const UiRect& r, const Sprite& s, glm::vec2 uv0, glm::vec2 uv1, const glm::vec4& color);
     void AddRawImage(const RawImage& image, GpuCache& cache);
     void AddText(const Text& text);
     void Quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, const glm::vec4& color,

@@ -6,6 +6,7 @@
 #include "engine/game_object.h"
 #include "engine/inspector.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 
 namespace hw {
@@ -14,7 +15,9 @@ bool Selectable::IsInteractable() const {
     return interactable && isActiveAndEnabled() && GroupsInteractable(gameObject());
 }
 
-void Selectable::Inspect(Inspector& in) const { in("interactable", interactable); }
+void Selectable::Inspect(Inspector& in) const {
+    in("interactable", interactable);
+}
 
 bool Button::Press() {
     if (!IsInteractable()) return false;
@@ -63,6 +66,7 @@ void Slider::SetValueWithoutNotify(float v) {
     v = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
     if (wholeNumbers) v = std::round(v);
     value_ = v;
+    if (Image* fill = fillImage.get()) fill->fillAmount = normalizedValue();
 }
 
 void Slider::SetValue(float v) {
@@ -85,6 +89,7 @@ void Slider::Inspect(Inspector& in) const {
     in("value", value_);
     in("minValue", minValue);
     in("maxValue", maxValue);
+    in("fillImage", fillImage);
 }
 
 void Scrollbar::SetValue(float v) {
@@ -107,7 +112,9 @@ void Scrollbar::Inspect(Inspector& in) const {
     in("value", value_);
 }
 
-void ScrollRect::Start() { LateUpdate(); }
+void ScrollRect::Start() {
+    LateUpdate();
+}
 
 void ScrollRect::LateUpdate() {
     auto* c = content.get();

@@ -8,9 +8,11 @@
 
 namespace hw {
 
+class Image;
+
 // Base of interactive widgets.
 class Selectable : public Component, public PointerHandler {
-public:
+  public:
     bool interactable = true;
     /// Interactable, active, and every canvas group above lets it be.
     bool IsInteractable() const;
@@ -18,7 +20,7 @@ public:
 };
 
 class Button : public Selectable {
-public:
+  public:
     UiEvent<> onClick;
     /// A press as the player would make it: clicks only when interactable.
     bool Press();
@@ -28,7 +30,7 @@ public:
 class ToggleGroup;
 
 class Toggle : public Selectable {
-public:
+  public:
     UiEvent<bool> onValueChanged;
     Handle<ToggleGroup> group;
     /// Shown while the toggle is on (a check mark).
@@ -40,23 +42,25 @@ public:
     void OnPointerClick(const PointerEvent&) override;
     void Inspect(Inspector& in) const override;
 
-private:
+  private:
     bool isOn_ = false;
 };
 
 // Keeps one toggle of its group on.
 class ToggleGroup : public Component {
-public:
+  public:
     bool allowSwitchOff = false;
     void NotifyOn(Toggle& toggle);
 };
 
 class Slider : public Selectable {
-public:
+  public:
     UiEvent<float> onValueChanged;
     float minValue = 0.0f;
     float maxValue = 1.0f;
     bool wholeNumbers = false;
+    /// The filled image that shows the value: its fill amount follows the normalised value.
+    Handle<Image> fillImage;
     float value() const { return value_; }
     float normalizedValue() const;
     /// Clamps; raises onValueChanged when the value changes.
@@ -66,13 +70,13 @@ public:
     void OnDrag(const PointerEvent& e) override { SetFromPointer(e); }
     void Inspect(Inspector& in) const override;
 
-private:
+  private:
     void SetFromPointer(const PointerEvent& e);
     float value_ = 0.0f;
 };
 
 class Scrollbar : public Selectable {
-public:
+  public:
     UiEvent<float> onValueChanged;
     float size = 0.2f;
     float value() const { return value_; }
@@ -80,7 +84,7 @@ public:
     void OnDrag(const PointerEvent& e) override;
     void Inspect(Inspector& in) const override;
 
-private:
+  private:
     float value_ = 0.0f;
 };
 
@@ -88,7 +92,7 @@ class RectTransform;
 
 // A horizontal scroll view: the scroll bar's value places the content inside the viewport.
 class ScrollRect : public Component, public PointerHandler {
-public:
+  public:
     Handle<RectTransform> content;
     Handle<RectTransform> viewport;
     Handle<Scrollbar> horizontalScrollbar;

@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 
@@ -56,7 +57,8 @@ TEST(RectLayout, CanvasScalesToTheScreenByWidthAndHeight) {
 TEST(Events, TheTopMostWidgetTakesTheClickAndGroupsGateIt) {
     UiFixture f;
     int under = 0, over = 0;
-    auto& a = MakeButton(*f.canvas, "Under", Rect::Center({0, 0}, {200, 100}), "", {1, 1, 1, 1}, [&] { ++under; });
+    auto& a =
+        MakeButton(*f.canvas, "Under", Rect::Center({0, 0}, {200, 100}), "", {1, 1, 1, 1}, [&] { ++under; });
     auto& cover = MakeImage(*f.canvas, "Cover", Rect::Center({0, 0}, {400, 400}), {0, 0, 0, 0.5f});
     f.Click(a.gameObject());
     EXPECT_EQ(under, 0) << "the image drawn on top catches the pointer";
@@ -83,11 +85,29 @@ TEST(Events, TheTopMostWidgetTakesTheClickAndGroupsGateIt) {
 TEST(Events, AClickNeedsTheReleaseOverTheSameWidget) {
     UiFixture f;
     int clicks = 0;
-    auto& a = MakeButton(*f.canvas, "A", Rect::Center({-300, 0}, {200, 100}), "", {1, 1, 1, 1}, [&] { ++clicks; });
+    auto& a =
+        MakeButton(*f.canvas, "A", Rect::Center({-300, 0}, {200, 100}), "", {1, 1, 1, 1}, [&] { ++clicks; });
     MakeButton(*f.canvas, "B", Rect::Center({300, 0}, {200, 100}), "", {1, 1, 1, 1});
     f.events->PointerDown(0, hw::EventSystem::ScreenCenterOf(a.gameObject()));
     f.events->PointerUp(0, hw::EventSystem::ScreenCenterOf(*f.engine.Find("B")));
     EXPECT_EQ(clicks, 0);
+}
+
+TEST(Widgets, ASlidersFillShowsItsValue) {
+    UiFixture f;
+    auto& slider = MakeSlider(*f.canvas, "S", Rect::Center({0, 0}, {300, 40}), 0, 2, 0.5f);
+    auto* fill = f.engine.FindByPath("Canvas/S/Fill")->GetComponent<hw::Image>();
+    ASSERT_EQ(slider.fillImage.get(), fill);
+    EXPECT_FLOAT_EQ(fill->fillAmount, 0.25f);
+    EXPECT_EQ(fill->fillMethod, hw::Image::FillMethod::Horizontal);
+    for (float v : {0.0f, 1.5f, 2.0f, 3.0f}) {
+        slider.SetValue(v);
+        EXPECT_FLOAT_EQ(fill->fillAmount, slider.normalizedValue()) << v;
+    }
+    slider.SetValueWithoutNotify(0.5f);
+    EXPECT_FLOAT_EQ(fill->fillAmount, 0.25f);
+    f.events->PointerDown(0, hw::EventSystem::ScreenCenterOf(slider.gameObject()));
+    EXPECT_NEAR(fill->fillAmount, 0.5f, 0.01f) << "a press in the middle moves the fill there";
 }
 
 TEST(Widgets, SettingADifferentValueRaisesTheChangeHandlerOnce) {

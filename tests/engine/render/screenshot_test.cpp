@@ -244,6 +244,33 @@ TEST_F(Screenshot, ScrollViewsClipTheirContent) {
     EXPECT_GT(pic.Mean({860, 340}, {1000, 380}).g, 0.5f);  // beyond its right edge
 }
 
+// A rounded bar filled to a half keeps its straight top and bottom edges instead of stretching the
+// rounded sprite into an ellipse.
+TEST_F(Screenshot, AFilledRoundedBarIsARoundedBarNotAnEllipse) {
+    GameObject& canvas = engine_.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& bar = canvas.AddChild("Bar");
+    auto& rt = bar.AddComponent<RectTransform>();
+    rt.sizeDelta = {800, 60};  // centred: x 240..1040, y 330..390
+    auto& image = bar.AddComponent<Image>();
+    image.sprite = "rounded";
+    image.color = {1, 0, 0, 1};
+    image.type = Image::Type::Filled;
+    image.fillMethod = Image::FillMethod::Horizontal;
+    image.fillAmount = 0.5f;
+    ASSERT_TRUE(SaveScreenshot(engine_, Path("bar.png")));
+    const Picture pic = Load(Path("bar.png"));
+    ASSERT_TRUE(pic.data);
+    const glm::vec3 red{1, 0, 0};
+    const glm::vec3 background = pic.Mean({1100, 350}, {1150, 370});
+    // Near the top and bottom edges along the filled half: inside a rounded bar, outside an ellipse.
+    EXPECT_LT(Distance(pic.Mean({330, 382}, {350, 386}), red), 0.15f);
+    EXPECT_LT(Distance(pic.Mean({600, 334}, {620, 338}), red), 0.15f);
+    // Beyond the fill nothing is drawn, and the end of the fill is rounded off at its corners.
+    EXPECT_LT(Distance(pic.Mean({700, 350}, {760, 370}), background), 0.05f);
+    EXPECT_LT(Distance(pic.Mean({637, 387}, {640, 390}), background), 0.3f);
+}
+
 TEST_F(Screenshot, RefusesFilesThatAreNotPng) {
     BuildScene();
     EXPECT_FALSE(SaveScreenshot(engine_, Path("shot.txt")));
