@@ -22,6 +22,7 @@
 #include "platform/ads/network2_ads.h"
 #include "platform/ads/network3_ads.h"
 #include "platform/analytics/app_events.h"
+#include "platform/toast/toast.h"
 
 namespace highwire {
 
@@ -235,7 +236,11 @@ bool AdsLoader::ParseSequences() {
 // ---- requests ----
 
 void AdsLoader::RequestAdSequence(const AdSequence& adsequence, const std::string& type) {
-    if (!IsPhone()) return;
+    if (!IsPhone()) {
+        // A button that promises a video must say why none comes.
+        if (type == "Rewarded") Toast::Of(engine()).ShowShort(NoVideoMessage);
+        return;
+    }
     for (const Placement& placement : Interstitials) {
         if (type != placement.type) continue;
         int& counter = this->*placement.counter;

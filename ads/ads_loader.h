@@ -136,6 +136,8 @@ class AdsLoader : public hw::Component {
     /// Every diagnostic line since the last call, whatever DebugPackage says (tools read them).
     std::vector<std::string> TakeLogLines();
     static constexpr std::size_t LogLinesKept = 4096;
+    /// Toasted when a rewarded video is asked for where no ad network serves (the desktop).
+    static constexpr const char* NoVideoMessage = "No video available on this device";
 
   private:
     bool IsPhone() const;

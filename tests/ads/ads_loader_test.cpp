@@ -9,6 +9,7 @@
 #include "platform/ads/test_ad_screen.h"
 #include "platform/analytics/analytics_journal.h"
 #include "platform/analytics/app_events.h"
+#include "platform/toast/toast.h"
 
 namespace {
 
@@ -144,6 +145,26 @@ TEST(AdsLoaderPlatform, DesktopIdentityAsksNoNetworkButStoresTheRewardKeys) {
     EXPECT_EQ(f.prefs->GetString("IsFreeCash"), "Yes");
     EXPECT_EQ(f.prefs->GetInt("DoubleDailyReward"), 1);
     for (int n = 0; n < 4; ++n) EXPECT_EQ(f.networks->network(n)->requests(), 0);
+}
+
+// A button that promises a video says why none comes on the desktop; interstitials stay silent.
+TEST(AdsLoaderPlatform, DesktopIdentityToastsThatNoVideoIsAvailable) {
+    AdsFixture f(ads_test::OnPlatform(hw::DevicePlatform::Desktop));
+    auto& toast = highwire::Toast::Of(f.engine);
+    f.ads().PauseMenuAds();
+    f.ads().GameOver_HomeAds();
+    EXPECT_EQ(toast.shownCount(), 0);
+    f.ads().FreeCash();
+    EXPECT_EQ(toast.shownCount(), 1);
+    EXPECT_EQ(toast.lastMessage(), AdsLoader::NoVideoMessage);
+    f.ads().DoubleDailyReward();
+    EXPECT_EQ(toast.current(), AdsLoader::NoVideoMessage);
+}
+
+TEST(AdsLoaderPlatform, APhoneWithAReadyNetworkShowsTheVideoWithoutAToast) {
+    AdsFixture f(ads_test::OnPlatform(hw::DevicePlatform::Android));
+    f.ads().FreeCash();
+    EXPECT_EQ(highwire::Toast::Of(f.engine).shownCount(), 0);
 }
 
 TEST(AdsLoaderPlatform, IosIsAPhoneToo) {
