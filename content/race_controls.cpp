@@ -25,10 +25,13 @@ Rect Corner(bool left, glm::vec2 offset, glm::vec2 size) {
     return Rect{anchor, anchor, {0.5f, 0.5f}, {left ? offset.x : -offset.x, offset.y}, size};
 }
 
-// A driving control: a translucent pad with its icon as child 0 (what the guided prompts highlight).
+// A driving control: a translucent pad with a highlight ring as child 0 (what the guided prompts
+// switch off while the control is not yet theirs) and its icon, which always shows.
 ControlButton& Control(hw::GameObject& parent, const std::string& name, const Rect& rect,
                        const std::string& icon, hw::Color pad, const std::string& label = {}) {
     auto& o = MakeImage(parent, name, rect, pad, "circle");
+    auto& ring = MakeImage(o, "Highlight", Rect::Fill(-4), Rgb(255, 255, 255, 0.55f), "ring");
+    ring.GetComponent<hw::Image>()->raycastTarget = false;
     if (!icon.empty()) {
         auto& mark = MakeImage(o, "Icon", Rect::Fill(rect.size.y * 0.2f), Rgb(255, 255, 255, 0.95f), icon);
         mark.GetComponent<hw::Image>()->raycastTarget = false;
@@ -65,8 +68,11 @@ ControlSet BuildSet(const DrivingControlHooks& hooks, const hw::Handle<ChaseCame
     auto& brake =
         Control(group, "Brake", Corner(!steerSide, {280, 105}, {140, 140}), "brake", Rgb(200, 50, 50, 0.5f));
     auto& handbrake = Control(group, "Handbrake", Corner(!steerSide, {280, 262}, {124, 84}), "", pad, "HAND");
-    auto& left = Control(group, "Left", Corner(steerSide, {95, 115}, {150, 150}), "arrow_left", pad);
-    auto& right = Control(group, "Right", Corner(steerSide, {265, 115}, {150, 150}), "arrow_right", pad);
+    // The left arrow stays left of the right one on either edge.
+    auto& left = Control(group, "Left", Corner(steerSide, {steerSide ? 95.0f : 265.0f, 115}, {150, 150}),
+                         "arrow_left", pad);
+    auto& right = Control(group, "Right", Corner(steerSide, {steerSide ? 265.0f : 95.0f, 115}, {150, 150}),
+                          "arrow_right", pad);
     auto& nitro = Control(group, "Nitro", Corner(!steerSide, {105, 340}, {130, 130}), "nitro",
                           Rgb(40, 120, 230, 0.55f));
     auto& wheelObject = MakeImage(group, "SteeringWheel", Corner(steerSide, {180, 175}, {270, 270}),

@@ -17,6 +17,7 @@
 #include "platform/vehicle/chase_camera.h"
 #include "race/ui_manager.h"
 #include "ui/easy_ui_animate.h"
+#include "ui/show_alone.h"
 
 namespace highwire {
 
@@ -107,6 +108,7 @@ void BuildCountDown(const RaceScreenContext& c, hw::GameObject& canvas) {
         auto& text = MakeText(group, std::string("CountDown") + texts[i], Rect::Center({0, 60}, {600, 260}),
                               texts[i], 200, colours[i]);
         PopIn(text.gameObject());
+        text.gameObject().AddComponent<ShowAlone>();
         text.gameObject().SetActive(false);
         c.ui.CountDown.push_back(&text.gameObject());
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -31,7 +33,56 @@ bool ControlsShown(const ControlLayout& layout) {
     return !gas || gas->gameObject().activeInHierarchy();
 }
 
+// The keys and pad buttons that stand for each on-screen control.
+struct HeldKeys {
+    bool gas, brake, left, right, handbrake, nitro;
+};
+
+HeldKeys KeysHeld(const hw::Input& input) {
+    using hw::Key;
+    HeldKeys k;
+    k.gas =
+        input.GetKey(Key::Up) || input.GetKey(Key::W) || input.GetAxis(hw::GamepadAxis::TriggerRight) > 0.5f;
+    k.brake =
+        input.GetKey(Key::Down) || input.GetKey(Key::S) || input.GetAxis(hw::GamepadAxis::TriggerLeft) > 0.5f;
+    k.left = input.GetKey(Key::Left) || input.GetKey(Key::A) || input.GetAxis(hw::GamepadAxis::LeftX) < -0.5f;
+    k.right =
+        input.GetKey(Key::Right) || input.GetKey(Key::D) || input.GetAxis(hw::GamepadAxis::LeftX) > 0.5f;
+    k.handbrake = input.GetKey(Key::Space) || input.GetButton(hw::GamepadButton::B);
+    k.nitro = input.GetKey(Key::LeftShift) || input.GetButton(hw::GamepadButton::A) ||
+              input.GetButton(hw::GamepadButton::RightShoulder);
+    return k;
+}
+
+// Key presses reach the controls from a pointer of their own, so they never take or end a finger's.
+constexpr int KeyPointer = 9003;
+
 }  // namespace
+
+void PlayerCarInput::PressControlsByKeys(const ControlLayout* layout, const hw::Input* input) {
+    const ControlSet* set = layout ? &layout->activeSet() : nullptr;
+    if (set != keysSet_) keysHeld_ = {};  // a switched side starts with nothing held by keys
+    keysSet_ = set;
+    if (!set) return;
+    HeldKeys k{};
+    if (input && ControlsShown(*layout)) k = KeysHeld(*input);
+    const std::pair<const hw::Handle<ControlButton>*, bool> controls[] = {
+        {&set->gas, k.gas},     {&set->brake, k.brake},         {&set->left, k.left},
+        {&set->right, k.right}, {&set->handbrake, k.handbrake}, {&set->nitro, k.nitro}};
+    for (size_t i = 0; i < std::size(controls); ++i) {
+        const bool held = controls[i].second;
+        if (held == keysHeld_[i]) continue;
+        keysHeld_[i] = held;
+        ControlButton* button = controls[i].first->get();
+        if (!button || !button->gameObject().activeInHierarchy()) continue;
+        hw::PointerEvent e;
+        e.pointerId = KeyPointer;
+        if (held)
+            button->OnPointerDown(e);
+        else
+            button->OnPointerUp(e);
+    }
+}
 
 VehicleInput PlayerCarInput::Gather(const ControlLayout* layout, const InputSettings& settings,
                                     const hw::Input* input, float deadZone) {
@@ -83,6 +134,9 @@ void PlayerCarInput::Update() {
     if (!car) return;
     const ControlLayout* l = layout.get();
     if (!l) l = engine().GetInstance<ControlLayout>();
+    // Keys press the drawn controls too, so whatever a control's press does (the brake light, the
+    // nitro helper, the guided prompts) a key does as well.
+    PressControlsByKeys(l, engine().GetService<hw::Input>());
     car->input = Gather(l, InputSettings::Of(engine()), engine().GetService<hw::Input>(), stickDeadZone);
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -10,6 +12,7 @@ class Input;
 namespace highwire {
 
 class ControlLayout;
+struct ControlSet;
 class InputSettings;
 
 // Feeds the player's car from every source at once: the driving set of the on-screen controls, tilt
@@ -26,6 +29,11 @@ class PlayerCarInput : public hw::Component {
 
     void Update() override;
     void Inspect(hw::Inspector& in) const override;
+
+  private:
+    void PressControlsByKeys(const ControlLayout* layout, const hw::Input* input);
+    std::array<bool, 6> keysHeld_{};  // gas, brake, left, right, handbrake, nitro
+    const ControlSet* keysSet_ = nullptr;
 };
 
 }  // namespace highwire
