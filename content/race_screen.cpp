@@ -13,6 +13,7 @@
 #include "engine/scene.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "menu/back_key_screens.h"
 #include "menu/setting.h"
 #include "platform/vehicle/chase_camera.h"
 #include "race/ui_manager.h"
@@ -235,6 +236,26 @@ void BuildOverlays(const RaceScreenContext& c, hw::GameObject& canvas) {
     c.ui.CpLoading = &cp;
 }
 
+// The back key pauses the race, and closes the settings and the pause panel again; the end-of-run
+// screens and the loading overlays take it and do nothing.
+void WireBackKey(const RaceScreenContext& c, hw::GameObject& canvas, hw::GameObject* settings) {
+    auto& back = canvas.AddComponent<BackKeyScreens>();
+    back.readsBackKey = true;
+    back.fallback = c.ui.PauseBtnB;
+    auto button = [&](hw::GameObject* o, const char* name) -> hw::Handle<hw::Button> {
+        hw::GameObject* b = o ? o->FindChild(name) : nullptr;
+        return b ? b->GetComponent<hw::Button>() : nullptr;
+    };
+    hw::GameObject* pause = canvas.FindChild("PausePanel");
+    back.screens = {{c.ui.MissionClearDialog, nullptr},
+                    {c.ui.GameOverDialog, nullptr},
+                    {c.ui.ReviveDialog, nullptr},
+                    {pause, button(pause ? pause->FindChild("Panel") : nullptr, "ResumeBtn")},
+                    {settings, button(settings, "CloseBtn")},
+                    {c.ui.SimpleLoading, nullptr},
+                    {c.ui.CpLoading, nullptr}};
+}
+
 void WireWorld(const RaceScreenContext& c, hw::GameObject& uiObject) {
     c.ui.MainCamera = c.world.mainCamera;
     c.ui.CamFar = c.world.camera;
@@ -276,6 +297,7 @@ _UIManager& BuildRaceScreen(hw::Scene& scene, const RaceWorld& world) {
     });
     BuildOverlays(c, canvas);
     BuildLoadingScreen(canvas);
+    WireBackKey(c, canvas, settings.get());
     return ui;
 }
 

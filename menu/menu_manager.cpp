@@ -20,6 +20,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "menu/back_key_screens.h"
 #include "menu/game_links.h"
 #include "menu/loading_manager.h"
 #include "menu/saved_state.h"
@@ -103,6 +104,8 @@ void Menu_Manager::Update() {
 
     const auto* input = engine().GetService<hw::Input>();
     if (input && input->GetKeyDown(hw::Key::Back)) {
+        // Over the home panel the key goes back one screen; only on the home panel does it quit.
+        if (auto* screens = BackKeyScreens::instance(); screens && screens->GoBack()) return;
         if (exitcheck) {
             if (auto* device = engine().GetService<hw::Device>())
                 device->Quit();

@@ -171,7 +171,7 @@ void _UIManager::waitforGo() {
     if (links.GetInt(keys::OneTimeTutorial) == 0) {
         Show(At(TurorialObjc, 0), true);
         Show(At(TurorialObjc, 1), true);
-        if (auto* pause = PauseBtnB.get()) pause->interactable = false;
+        // The pause button stays usable: a player stuck at a prompt must still be able to stop.
         Tutorialfunc();
     }
     if (links.RaceMode())
@@ -227,7 +227,10 @@ void _UIManager::PauseBtn() {
 void _UIManager::ResumeBtn() {
     if (auto* master = engine().GetService<hw::AudioMaster>()) master->volume = 1.0f;
     ClickButton();
-    engine().time.timeScale = 1.0f;
+    // A pause taken during a slow-motion prompt returns to it.
+    const bool promptUp = (NosBtnT && NosBtnT->activeInHierarchy()) ||
+                          (SliderTutorialimg && SliderTutorialimg->activeInHierarchy());
+    engine().time.timeScale = promptUp ? 0.1f : 1.0f;
     RaceLinks(engine()).Ads([](AdsLoader& ads) { ads.ShowBanner_Bottom(); });
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/input.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 #include "gameplay_scene_fixture.h"
 #include "platform/vehicle/control_button.h"
 #include "platform/vehicle/control_layout.h"
@@ -144,6 +145,54 @@ TEST_F(GamePlayScene, FlippedOrNotTheControlsDoNotOverlapAndTheArrowsReadLeftThe
         const float right = set.right->GetComponent<hw::RectTransform>()->WorldRect().center().x;
         EXPECT_LT(left, right) << "the arrows read \"< >\"";
     }
+}
+
+struct Tap {
+    hw::Engine& engine;
+    void Back() {
+        engine.GetService<hw::Input>()->QueueTap(hw::Key::Back);
+        engine.Frames(2);
+    }
+};
+
+TEST_F(GamePlayScene, TheBackKeyPausesTheRaceAndGoesBackOutOfThePauseMenu) {
+    Start(0, 3, 0);
+    Seconds(10);
+    Tap tap{engine};
+    hw::GameObject* pause = Find("Canvas/PausePanel");
+    tap.Back();
+    EXPECT_TRUE(pause->activeSelf());
+    EXPECT_FLOAT_EQ(engine.time.timeScale, 0.0f);
+    Find("Canvas/PausePanel/Panel/SettingsBtn")->GetComponent<hw::Button>()->Press();
+    ASSERT_TRUE(Find("Canvas/Setting")->activeSelf());
+    tap.Back();
+    EXPECT_FALSE(Find("Canvas/Setting")->activeSelf());
+    EXPECT_TRUE(pause->activeSelf()) << "one screen back: the settings, not the pause menu";
+    tap.Back();
+    EXPECT_FALSE(pause->activeSelf());
+    EXPECT_FLOAT_EQ(engine.time.timeScale, 1.0f);
+    EXPECT_EQ(engine.activeSceneName(), "GamePlay");
+}
+
+TEST_F(GamePlayScene, TheBackKeyDoesNothingOverTheFailedScreen) {
+    Start(0, 3, 0);
+    Seconds(10);
+    ui().GameOverFuction();
+    engine.Frame();
+    Tap{engine}.Back();
+    EXPECT_FALSE(Find("Canvas/PausePanel")->activeSelf());
+}
+
+TEST_F(GuidedRace, ThePauseButtonAndTheBackKeyPauseAtAGuidedPrompt) {
+    StartGuided();
+    ui().NosTutorial();
+    ASSERT_TRUE(Shown(ui().NosBtnT));
+    Tap{engine}.Back();
+    EXPECT_TRUE(Find("Canvas/PausePanel")->activeSelf());
+    EXPECT_FLOAT_EQ(engine.time.timeScale, 0.0f);
+    Find("Canvas/PausePanel/Panel/ResumeBtn")->GetComponent<hw::Button>()->Press();
+    EXPECT_FLOAT_EQ(engine.time.timeScale, 0.1f) << "back to the prompt's slow motion";
+    EXPECT_TRUE(ui().PauseBtnB->IsInteractable());
 }
 
 }  // namespace

@@ -285,7 +285,7 @@ TEST(GuidedPrompts, RunThroughGasNitroAndDragThenGiveBackTheControls) {
     EXPECT_TRUE(RaceScreen::Active(ui.GasBtnT));
     EXPECT_TRUE(RaceScreen::Active(ui.TurorialObjc[0]));
     EXPECT_TRUE(RaceScreen::Active(ui.TurorialObjc[1]));
-    EXPECT_FALSE(ui.PauseBtnB->interactable);
+    EXPECT_TRUE(ui.PauseBtnB->interactable);  // a player stuck at a prompt can still pause
     EXPECT_FALSE(ui.TutorialButtons[1]->activeSelf());
     EXPECT_FALSE(ui.TutorialButtons[2]->activeSelf());
     for (size_t i = 3; i <= 5; ++i) {
