@@ -1,5 +1,7 @@
 // The headless sweep: every level in both modes, with the real content, rules and physics.
 //   highwire_sweep [--runs N] [--levels A-B] [--detail]
+//   highwire_sweep --seeds N [--levels A-B]: N seeded race-mode runs per level with the autopilot;
+//   every run must end (results or failed screen) within the intro, the limit and the finish sequence.
 // For each level and mode, two drivers of the first car: the naive one (full gas, no brake, keys fully
 // left or right) and the autopilot; whether each finishes, its share of the time left, stars, cars
 // lost and place in the race mode; whether the fastest car, driven by the autopilot daring in curves what
@@ -164,24 +166,91 @@ std::string Describe(const PilotResult& r, bool race) {
     return text;
 }
 
+// Seconds from the scene start within which a run must be over: the intro, the limit, the finish
+// sequence (2.7 s to the podium, 6 s more to the results) and, for a wreck in the last moment, its slow
+// motion, the 3 s to the offer and the revive offer's 5 s.
+double EndBound(int limit) {
+    return IntroSeconds + limit + 8.7 + 3.0 + 3.0 + 5.0;
+}
+
+struct SeededEnd {
+    bool ended = false, finished = false;
+    double at = 0;  // seconds of game time from the scene start
+};
+
+SeededEnd RunSeeded(int level, std::uint32_t seed, double cap) {
+    SweepRace race(1, level, seed, 0);
+    AutopilotSwitch::Of(race.engine()).SetOn(true);
+    SeededEnd e;
+    while (race.engine().time.time < cap) {
+        race.engine().Frame();
+        const bool won = race.Showing(race.ui().MissionClearDialog);
+        if (won || race.Showing(race.ui().GameOverDialog)) {
+            e.ended = true;
+            e.finished = won;
+            e.at = race.engine().time.time;
+            break;
+        }
+    }
+    return e;
+}
+
+// Every race level with the autopilot over `seeds` seeds: every run must end, and in time.
+bool SweepSeeds(int first, int last, int seeds) {
+    std::printf("%-5s | %-5s | %-8s | %-6s | %-20s | %s\n", "level", "limit", "finished", "failed",
+                "end s, median / max", "bound s");
+    bool allEnded = true;
+    for (int level = first; level <= last; ++level) {
+        int limit = 0;
+        {
+            SweepRace probe(1, level, 1, 0);
+            limit = probe.ui().leveltime;
+        }
+        const double bound = EndBound(limit);
+        std::vector<double> ends;
+        int finished = 0, failed = 0;
+        for (int seed = 1; seed <= seeds; ++seed) {
+            const SeededEnd e = RunSeeded(level, static_cast<std::uint32_t>(seed), bound + 120.0);
+            if (!e.ended)
+                std::printf("  level %d seed %d: DID NOT END\n", level, seed);
+            else if (e.at > bound)
+                std::printf("  level %d seed %d: ended late, at %.1f s\n", level, seed, e.at);
+            allEnded = allEnded && e.ended && e.at <= bound;
+            if (!e.ended) continue;
+            ends.push_back(e.at);
+            (e.finished ? finished : failed) += 1;
+        }
+        std::sort(ends.begin(), ends.end());
+        const double median = ends.empty() ? 0 : ends[ends.size() / 2];
+        const double longest = ends.empty() ? 0 : ends.back();
+        std::printf("%-5d | %5d | %8d | %6d | %8.1f / %-9.1f | %.1f\n", level, limit, finished, failed, median,
+                    longest, bound);
+        std::fflush(stdout);
+    }
+    return allEnded;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    int runs = 10, first = 1, last = 12;
+    int runs = 10, first = 1, last = 12, seeds = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--runs" && i + 1 < argc) {
             runs = std::atoi(argv[++i]);
+        } else if (a == "--seeds" && i + 1 < argc) {
+            seeds = std::atoi(argv[++i]);
         } else if (a == "--detail") {
             detail = true;
         } else if (a == "--levels" && i + 1 < argc && std::sscanf(argv[++i], "%d-%d", &first, &last) >= 1) {
             if (last < first) last = first;
         } else {
-            std::fprintf(stderr, "usage: highwire_sweep [--runs N] [--levels A-B] [--detail]\n");
+            std::fprintf(stderr, "usage: highwire_sweep [--runs N] [--levels A-B] [--detail] [--seeds N]\n");
             return 2;
         }
     }
     hw::PlatformLog::SetQuiet(true);
+    if (seeds > 0) return SweepSeeds(first, last, seeds) ? 0 : 1;
     const int bestCar = 9;
     std::printf("%-5s | %-4s | %-30s | %-30s | %-15s | %s\n", "level", "mode", "naive driver", "autopilot",
                 "expert, best car", "autopilot places over seeds");
