@@ -46,9 +46,11 @@ TEST(Scenery, PostsStandBesideTheDeckNotOnIt) {
     ASSERT_FALSE(props->positions.empty());
     // The fallback course runs straight along +z: below the lamps' arms, which reach over the kerb at a
     // height no car gets to, everything stands outside the deck's half width.
-    for (const glm::vec3& p : props->positions)
-        if (p.y < s.course.boundsMax.y + 4.5f)
+    for (const glm::vec3& p : props->positions) {
+        if (p.y < s.course.boundsMax.y + 4.5f) {
             EXPECT_GT(std::abs(p.x), s.level.width * 0.5f) << p.x << " " << p.y;
+        }
+    }
 }
 
 }  // namespace
