@@ -4,6 +4,7 @@
 
 #include "engine/data_folder.h"
 #include "engine/engine.h"
+#include "engine/json_reader.h"
 #include "engine/log.h"
 
 namespace highwire {
@@ -11,18 +12,10 @@ namespace highwire {
 const nlohmann::json& ContentFiles::Json(const std::string& name) {
     auto it = cache_.find(name);
     if (it != cache_.end()) return it->second;
-    nlohmann::json value;
-    std::ifstream in(Path(name));
-    if (!in) {
-        hw::LogError("content file \"" + Path(name) + "\" cannot be read");
-    } else {
-        try {
-            value = nlohmann::json::parse(in);
-        } catch (const nlohmann::json::parse_error& e) {
-            hw::LogError("content file \"" + Path(name) + "\" is malformed: " + e.what());
-            value = nullptr;
-        }
-    }
+    std::string error;
+    std::optional<nlohmann::json> read = hw::ReadJsonFile(Path(name), hw::JsonLimits{}, &error);
+    if (!read) hw::LogError("content file \"" + Path(name) + "\" " + error);
+    nlohmann::json value = read ? std::move(*read) : nlohmann::json();
     return cache_.emplace(name, std::move(value)).first->second;
 }
 

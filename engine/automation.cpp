@@ -1,11 +1,15 @@
 #include "engine/automation.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
 
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/inspector.h"
+#include "engine/json_reader.h"
 #include "engine/pref_store.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
@@ -36,18 +40,19 @@ json Automation::Handle(const json& request) {
     } catch (const AutomationError& e) {
         return {{"ok", false}, {"error", e.what()}};
     } catch (const json::exception& e) {
-        return {{"ok", false}, {"error", std::string("bad arguments: ") + e.what()}};
+        return {{"ok", false}, {"error", "bad arguments: " + PrintableText(e.what())}};
+    } catch (const std::exception& e) {
+        // A handler's own failure (a number out of range, a full disk) is an answer, not the end.
+        return {{"ok", false}, {"error", cmd->get<std::string>() + " failed: " + PrintableText(e.what())}};
     }
 }
 
 std::string Automation::HandleLine(const std::string& line) {
-    json request;
-    try {
-        request = json::parse(line);
-    } catch (const json::parse_error& e) {
-        return json{{"ok", false}, {"error", std::string("malformed JSON: ") + e.what()}}.dump();
-    }
-    return Handle(request).dump();
+    std::string error;
+    const std::optional<json> request =
+        ParseJson(line, JsonLimits{.maxBytes = 1u << 20, .maxDepth = 32}, &error);
+    if (!request) return DumpJson(json{{"ok", false}, {"error", "malformed JSON: the line " + error}});
+    return DumpJson(Handle(*request));
 }
 
 std::string Automation::RequireString(const json& r, const char* field) {
@@ -225,11 +230,20 @@ void RegisterEngineCommands(Automation& a, Engine& engine) {
         auto& prefs = Prefs(engine);
         auto value = r.find("value");
         if (value == r.end()) throw AutomationError("needs a field \"value\"");
-        if (type == "int" && value->is_number_integer())
+        if (type == "int" && value->is_number_integer()) {
+            const bool fits = value->is_number_unsigned()
+                                  ? value->get<std::uint64_t>() <=
+                                        static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                                  : value->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                        value->get<std::int64_t>() <= std::numeric_limits<int>::max();
+            if (!fits) throw AutomationError("\"value\" does not fit a 32-bit int");
             prefs.SetInt(key, value->get<int>());
-        else if (type == "float" && value->is_number())
-            prefs.SetFloat(key, value->get<float>());
-        else if (type == "string" && value->is_string())
+        } else if (type == "float" && value->is_number()) {
+            const double d = value->get<double>();
+            if (!(std::abs(d) <= std::numeric_limits<float>::max()))
+                throw AutomationError("\"value\" does not fit a float");
+            prefs.SetFloat(key, static_cast<float>(d));
+        } else if (type == "string" && value->is_string())
             prefs.SetString(key, value->get<std::string>());
         else
             throw AutomationError("\"value\" does not fit \"type\" (int, float or string)");

@@ -5,6 +5,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/json_reader.h"
 #include "engine/log.h"
 
 namespace hw {
@@ -21,20 +22,14 @@ void RemoteConfig::Load(const nlohmann::json& defaults, const std::string& dataD
     const std::string file = (std::filesystem::path(dataDir) / "remote_config.json").string();
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        LogWarning("Remote configuration " + file + " cannot be read; using the defaults");
+    std::string error;
+    const std::optional<nlohmann::json> read =
+        ReadJsonFile(file, JsonLimits{.maxBytes = 1u << 20, .maxDepth = 16}, &error);
+    if (!read) {
+        LogWarning("Remote configuration " + file + " " + error + "; using the defaults");
         return;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json overrides;
-    try {
-        overrides = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        LogWarning("Remote configuration " + file + " is malformed and is ignored: " + e.what());
-        return;
-    }
+    const nlohmann::json& overrides = *read;
     if (!overrides.is_object()) {
         LogWarning("Remote configuration " + file + " is not a JSON object and is ignored");
         return;

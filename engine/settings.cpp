@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "engine/json_reader.h"
 #include "engine/log.h"
 
 namespace hw {
@@ -20,21 +21,10 @@ Settings Settings::Load(const std::string& path, std::string* error) {
     };
     if (error != nullptr) error->clear();
 
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return fail("Settings file " + path + " is missing or not a regular file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail("Settings file " + path + " cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-
-    nlohmann::json values;
-    try {
-        values = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        // what() carries the line, the column and the token nlohmann stopped at.
-        return fail("Settings file " + path + " is malformed: " + e.what());
-    }
+    std::string readError;
+    std::optional<nlohmann::json> read = ReadJsonFile(path, JsonLimits{}, &readError);
+    if (!read) return fail("Settings file " + path + " " + readError);
+    nlohmann::json values = std::move(*read);
     if (!values.is_object())
         return fail("Settings file " + path + " must hold a JSON object at the top level");
     return FromJson(std::move(values));

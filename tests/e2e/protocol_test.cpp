@@ -38,11 +38,32 @@ TEST(Protocol, MalformedAndUnknownRequestsAreAnsweredAndTheGameGoesOn) {
     EXPECT_TRUE(game.Ask({{"cmd", "frames"}, {"n", 2}})["ok"].get<bool>());
 }
 
+TEST(Protocol, HostileLinesGetAnErrorAnswerAndTheGameGoesOn) {
+    e2e::GameProcess game({"--headless"});
+    const std::vector<std::string> lines = {
+        "\xff\xfe\x80\x01garbage",
+        "{\"cmd\":\"scene\xff\"}",
+        R"({"cmd":"frames","n":1e400})",
+        R"({"cmd":"frames","n":-1e308})",
+        std::string(50000, '[') + std::string(50000, ']'),
+        R"({"cmd":"setpref","key":"coins","type":"int","value":1099511627776})",
+        R"({"cmd":"setpref","key":"x","type":"float","value":1e300})",
+    };
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line.substr(0, 40));
+        const json answer = game.AskRaw(line);
+        EXPECT_FALSE(answer["ok"].get<bool>()) << answer.dump();
+    }
+    EXPECT_EQ(game.Ask({{"cmd", "pref"}, {"key", "coins"}, {"type", "int"}})["value"], 0);
+    EXPECT_TRUE(game.Ask({{"cmd", "frames"}, {"n", 2}})["ok"].get<bool>());
+}
+
 TEST(Protocol, PreferencesWrittenThroughTheProtocolSurviveARestart) {
     const auto dir = e2e::TempDir("prefs");
     {
         e2e::GameProcess game({"--headless", "--data-dir", dir});
-        EXPECT_TRUE(game.Ask({{"cmd", "setpref"}, {"key", "coins"}, {"type", "int"}, {"value", 1234}})["ok"].get<bool>());
+        EXPECT_TRUE(game.Ask({{"cmd", "setpref"}, {"key", "coins"}, {"type", "int"}, {"value", 1234}})["ok"]
+                        .get<bool>());
         game.Ask({{"cmd", "quit"}});
     }
     e2e::GameProcess again({"--headless", "--data-dir", dir});

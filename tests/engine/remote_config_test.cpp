@@ -71,6 +71,29 @@ TEST_F(RemoteConfigTest, MalformedOrMissingFileLeavesDefaults) {
     EXPECT_TRUE(warnings_.empty());
 }
 
+// A file the game can never get past would stop every start until someone deletes it.
+TEST_F(RemoteConfigTest, HostileFilesLeaveTheDefaultsAndTheGameStarts) {
+    const std::vector<std::string> hostile = {
+        R"({"AdsAmount": 1e400})", std::string(100000, '[') + std::string(100000, ']'),
+        R"({"AdsAmount": 0, "pad": ")" + std::string(2 << 20, 'x') + "\"}", "{\"AdsAmount\": \"\xff\xfe\"}"};
+    for (const std::string& text : hostile) {
+        SCOPED_TRACE(text.substr(0, 30));
+        WriteOverride(text);
+        warnings_.clear();
+        RemoteConfig config;
+        config.Load(Defaults, dir_.string());
+        EXPECT_EQ(config.GetInt("AdsAmount", 5), 1);
+        EXPECT_EQ(warnings_.size(), 1u);
+    }
+    fs::remove(dir_ / "remote_config.json");
+    fs::create_directories(dir_ / "remote_config.json");
+    warnings_.clear();
+    RemoteConfig config;
+    config.Load(Defaults, dir_.string());
+    EXPECT_EQ(config.GetInt("AdsAmount", 5), 1);
+    EXPECT_EQ(warnings_.size(), 1u);
+}
+
 TEST_F(RemoteConfigTest, ReadsByJsonType) {
     RemoteConfig config;
     config.Load({{"int", 42},
