@@ -22,6 +22,8 @@ hw::GameObject& MakeCanvas(hw::Scene& scene, const std::string& name, int sortin
     auto& o = scene.CreateRoot(name);
     auto& canvas = o.AddComponent<hw::Canvas>();
     canvas.sortingOrder = sortingOrder;
+    // A phone wider than 16:9 gets more room at the sides, never a smaller layout.
+    canvas.screenMatch = hw::Canvas::ScreenMatch::Expand;
     return o;
 }
 

@@ -24,6 +24,7 @@
 #include "menu/game_links.h"
 #include "menu/loading_manager.h"
 #include "menu/saved_state.h"
+#include "platform/toast/toast.h"
 #include "ui/easy_ui_animate.h"
 
 namespace highwire {
@@ -188,7 +189,10 @@ void Menu_Manager::BuyBtnFunc() {
         return;
     }
     price = VehiclePrice[index];
-    if (Saved().Coins() >= price) SetActive(BuyConfirmationDialog, true);
+    if (Saved().Coins() >= price)
+        SetActive(BuyConfirmationDialog, true);
+    else
+        Toast::Of(engine()).ShowShort(NotEnoughCoins);  // a silent button reads as a broken one
 }
 
 void Menu_Manager::BuyConfirm() {

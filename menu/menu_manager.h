@@ -67,6 +67,8 @@ class Menu_Manager : public MenuRewardReceiver {
     void LeftBtn();
     void Rightbtn();
     void BuyBtnFunc();
+    /// Toasted when the buy button is pressed without enough coins.
+    static constexpr const char* NotEnoughCoins = "Not enough coins for this car";
     void BuyConfirm();
     void SelectionBtn();
     void waitforInfopanelOff();

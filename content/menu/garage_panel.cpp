@@ -41,7 +41,8 @@ hw::GameObject& MakeInfoPanel(hw::GameObject& parent, const CarCatalog& catalog,
     panel.SetActive(k == 0);
     MakeText(panel, "CarName", Rect::At({0.5f, 1}, {0, -40}, {400, 60}), car.name, 40, Rgb(255, 200, 40));
     MakeText(panel, "OwnTxt", Rect::At({0.5f, 1}, {0, -95}, {400, 40}), "", 30, Rgb(90, 220, 90));
-    auto& stats = MakeGroup(panel, "Stats", Rect::At({0.5f, 0}, {0, 150}, {400, 260}));
+    // Below the name and the "OWN" line.
+    auto& stats = MakeGroup(panel, "Stats", Rect::At({0.5f, 0}, {0, 20}, {400, 260}));
     auto& statsAnimator = stats.AddComponent<hw::Animator>();
     {
         hw::AnimationClip open;
@@ -98,16 +99,11 @@ void BuildGaragePanel(const MenuBuild& menu) {
 
     auto& infoPanels = MakeGroup(garage, "InfoPanels", Rect::Fill());
     for (int k = 0; k < carCount; ++k) manager.InfoPanel.push_back(&MakeInfoPanel(infoPanels, catalog, k));
-    auto& priceBox =
-        MakeImage(garage, "PriceBox", Rect::At({0.5f, 0}, {0, 170}, {300, 70}), Rgb(16, 20, 44, 0.85f));
-    MakeImage(priceBox, "CoinIcon", Rect::At({0, 0.5f}, {10, 0}, {50, 50}), Rgb(255, 200, 40), "coin");
-    manager.PriceTxt = &MakeText(priceBox, "PriceTxt", Rect::At({1, 0.5f}, {-15, 0}, {220, 60}),
-                                 std::to_string(carCount > 0 ? catalog.car(0).price : 0), 36,
-                                 Rgb(255, 255, 255), hw::TextAnchor::MiddleRight);
-    auto& left = MakeButton(garage, "StoreLeftbtn", Rect::At({0.5f, 0.5f}, {-200, -40}, {90, 90}), "<",
+    // The step buttons flank the buy and select buttons, clear of the info panel and the car.
+    auto& left = MakeButton(garage, "StoreLeftbtn", Rect::At({0.5f, 0}, {-215, 60}, {90, 90}), "<",
                             Rgb(70, 90, 160), menu.WithClick(Call(m, &Menu_Manager::LeftBtn)));
     left.interactable = false;
-    auto& right = MakeButton(garage, "StoreRightbtn", Rect::At({1, 0.5f}, {-60, -40}, {90, 90}), ">",
+    auto& right = MakeButton(garage, "StoreRightbtn", Rect::At({0.5f, 0}, {215, 60}, {90, 90}), ">",
                              Rgb(70, 90, 160), menu.WithClick(Call(m, &Menu_Manager::Rightbtn)));
     right.interactable = carCount > 1;
     manager.StoreLeftbtn = &left;
@@ -119,6 +115,15 @@ void BuildGaragePanel(const MenuBuild& menu) {
     auto& buy = MakeButton(garage, "Buybtn", Rect::At({0.5f, 0}, {0, 60}, {260, 90}), "BUY", Rgb(60, 170, 90),
                            menu.WithClick(Call(m, &Menu_Manager::BuyBtnFunc)));
     buy.gameObject().SetActive(false);
+    // The price sits on the buy button, so it shows only while the car is for sale.
+    auto& priceBox =
+        MakeImage(buy.gameObject(), "PriceBox", Rect{{0.5f, 1}, {0.5f, 1}, {0.5f, 0}, {0, 16}, {300, 70}},
+                  Rgb(16, 20, 44, 0.85f));
+    priceBox.GetComponent<hw::Image>()->raycastTarget = false;
+    MakeImage(priceBox, "CoinIcon", Rect::At({0, 0.5f}, {10, 0}, {50, 50}), Rgb(255, 200, 40), "coin");
+    manager.PriceTxt = &MakeText(priceBox, "PriceTxt", Rect::At({1, 0.5f}, {-15, 0}, {220, 60}),
+                                 std::to_string(carCount > 0 ? catalog.car(0).price : 0), 36,
+                                 Rgb(255, 255, 255), hw::TextAnchor::MiddleRight);
     manager.Buybtn = &buy.gameObject();
     auto& select =
         MakeButton(garage, "SelectBtn", Rect::At({0.5f, 0}, {0, 60}, {260, 90}), "SELECT", Rgb(255, 150, 30),

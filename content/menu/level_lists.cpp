@@ -79,8 +79,9 @@ hw::GameObject& MakeLevelButton(hw::GameObject& parent, int level, glm::vec2 pos
     auto& highest = MakeImage(button.gameObject(), "Highest", Rect::At({0.5f, 1}, {0, 10}, {48, 48}),
                               Rgb(255, 200, 40), "star");
     highest.SetActive(false);
-    auto& lock = MakeImage(button.gameObject(), "Lock", Rect::Center({0, 0}, {80, 80}),
-                           Rgb(30, 30, 40, 0.85f), "lock");
+    // A badge in the corner, so the number stays readable.
+    auto& lock = MakeImage(button.gameObject(), "Lock", Rect::At({1, 0}, {-6, 6}, {52, 52}),
+                           Rgb(30, 30, 40, 0.9f), "lock");
     lock.SetActive(level != 1);
     auto& selected =
         MakeImage(button.gameObject(), "Selected", Rect::Fill(-6), Rgb(255, 220, 60), "rounded_outline");
@@ -96,10 +97,10 @@ void BuildRaceList(const MenuBuild& menu, hw::GameObject& raceList) {
     auto& manager = menu.manager;
     const MM m = menu.m;
     MakeText(raceList, "Title", Rect::At({0.5f, 1}, {0, -70}, {900, 80}), "RACE", 56, Rgb(255, 200, 40));
-    auto& raceGrid = MakeGroup(raceList, "Levels", Rect::Center({0, 80}, {1160, 380}));
+    auto& raceGrid = MakeGroup(raceList, "Levels", Rect::Center({0, 40}, {1160, 380}));
     for (int level = 1; level <= LevelCount; ++level) {
         const int col = (level - 1) % 6, rowIndex = (level - 1) / 6;
-        auto& b = MakeLevelButton(raceGrid, level, {100.0f + 192.0f * col, 95.0f - 190.0f * rowIndex}, true);
+        auto& b = MakeLevelButton(raceGrid, level, {20.0f + 192.0f * col, 95.0f - 190.0f * rowIndex}, true);
         hw::Handle<hw::GameObject> bh(&b);
         b.GetComponent<hw::Button>()->onClick.AddListener(menu.WithClick([m, bh] {
             auto* p = m.get();
@@ -139,7 +140,7 @@ void BuildSoloList(const MenuBuild& menu, hw::GameObject& soloList) {
         const int page = std::min((level - 1) / 5, 2);
         const int slot = (level - 1) - 5 * page;
         auto& b = MakeLevelButton(content, level,
-                                  {pageStart[static_cast<size_t>(page)] + 100.0f + 200.0f * slot, 0}, false);
+                                  {pageStart[static_cast<size_t>(page)] + 20.0f + 200.0f * slot, 0}, false);
         hw::Handle<hw::GameObject> bh(&b);
         b.GetComponent<hw::Button>()->onClick.AddListener(menu.WithClick([m, bh] {
             auto* p = m.get();

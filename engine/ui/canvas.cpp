@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/engine.h"
@@ -16,6 +17,8 @@ UiScreen ScreenOf(const Component& c) {
 
 float Canvas::scaleFactor() const {
     const UiScreen screen = ScreenOf(*this);
+    if (screenMatch == ScreenMatch::Expand)
+        return std::min(screen.width / referenceResolution.x, screen.height / referenceResolution.y);
     const float w = std::log2(screen.width / referenceResolution.x);
     const float h = std::log2(screen.height / referenceResolution.y);
     return std::exp2(w + (h - w) * matchWidthOrHeight);
