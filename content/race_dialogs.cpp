@@ -6,6 +6,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "platform/vehicle/chase_camera.h"
+#include "race/failed_reason.h"
 #include "race/revive_counter.h"
 #include "race/star_fx_controller.h"
 #include "race/ui_manager.h"
@@ -176,7 +177,13 @@ void BuildFailed(const RaceScreenContext& c, hw::GameObject& canvas) {
         MakeText(*panel, "MissionSkipTxt", Rect::Center({0, 220}, {700, 70}), "MISSION SKIPPED", 50, Gold);
     skipped.gameObject().SetActive(false);
     c.ui.MissionSkipTxt = &skipped.gameObject();
-    Icon(*panel, "Clock", Rect::Center({0, 120}, {90, 90}), "clock", Rgb(200, 210, 240));
+    auto& reason = dialog.AddComponent<FailedReason>();
+    reason.Reason =
+        &MakeText(*panel, "Reason", Rect::Center({0, 165}, {640, 40}), "", 28, Rgb(230, 235, 255));
+    reason.ClockIcon =
+        &Icon(*panel, "Clock", Rect::Center({0, 105}, {70, 70}), "clock", Rgb(200, 210, 240)).gameObject();
+    reason.CarIcon =
+        &Icon(*panel, "Car", Rect::Center({0, 105}, {70, 70}), "car", Rgb(200, 210, 240)).gameObject();
 
     c.ui.GameOverTimeReward = &CountedRow(*panel, "GameOverTimeReward", "TIME BONUS", 20);
     c.ui.GameOverNetReward = &CountedRow(*panel, "GameOverNetReward", "TOTAL", -40);
