@@ -32,18 +32,18 @@ Setting& BuildSettingsPanel(hw::GameObject& parent, bool inRace) {
     volume.onValueChanged.AddListener([s](float) {
         if (auto* p = s.get()) p->VolumeFunc();
     });
-    auto& sound = row("Sound", 130, "SOUND");
+    auto& sound = row("Sound", 140, "SOUND");
     auto& soundFx = MakeSlider(sound, "SoundFXSlider", Rect::At({1, 0.5f}, {-20, 0}, {560, 40}), 0, 1, 1);
     soundFx.onValueChanged.AddListener([s](float) {
         if (auto* p = s.get()) p->SoundFxFunc();
     });
-    auto& tilt = row("Tilt", 60, "TILT SENSITIVITY");
+    auto& tilt = row("Tilt", 80, "TILT SENSITIVITY");
     auto& gyro = MakeSlider(tilt, "GyroSlider", Rect::At({1, 0.5f}, {-20, 0}, {560, 40}), 0.1f, 1.0f, 0.1f);
     gyro.onValueChanged.AddListener([s](float) {
         if (auto* p = s.get()) p->GyroSensitivity();
     });
 
-    auto& quality = row("Quality", -10, "QUALITY");
+    auto& quality = row("Quality", 20, "QUALITY");
     auto& qualityLeft =
         MakeButton(quality, "QualityLeft", Rect::At({1, 0.5f}, {-500, 0}, {70, 56}), "<", Rgb(70, 90, 160));
     auto& qualityRight =
@@ -64,7 +64,7 @@ Setting& BuildSettingsPanel(hw::GameObject& parent, bool inRace) {
     setting.QualityRight = &qualityRight.gameObject();
 
     // Two pairs: the "on" pair is shown while shadows are on, its button turns them off, and back.
-    auto& shadows = row("Shadows", -80, "SHADOWS");
+    auto& shadows = row("Shadows", -40, "SHADOWS");
     auto& shadowOn =
         MakeButton(shadows, "ShadowOn", Rect::At({1, 0.5f}, {-260, 0}, {300, 56}), "ON", Rgb(60, 170, 90));
     auto& shadowLeft =
@@ -100,9 +100,10 @@ Setting& BuildSettingsPanel(hw::GameObject& parent, bool inRace) {
         if (auto* p = s.get()) p->ShadowOffFunc();
     });
 
-    auto& controls = row("Controls", -160, "CONTROLS");
-    auto& flip =
-        MakeToggle(controls, "FlipControl", Rect::At({0, 0.5f}, {230, 0}, {200, 50}), "RIGHT", false);
+    auto& controls = row("Controls", -100, "CONTROLS");
+    // The side of the controls has a row of its own, clear of the control-mode options.
+    auto& side = row("ControlSide", -160, "CONTROL SIDE");
+    auto& flip = MakeToggle(side, "FlipControl", Rect::At({1, 0.5f}, {-20, 0}, {300, 50}), "FLIPPED", false);
     flip.onValueChanged.AddListener([s](bool) {
         if (auto* p = s.get()) p->FlipControlFunc();
     });

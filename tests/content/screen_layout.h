@@ -63,6 +63,15 @@ class ScreenLayout {
             for (const Picture& c : controls_)
                 if (!Under(t.text->gameObject(), *c.object) && Overlap(t.ink, c.rect, 3.0f))
                     Find("text " + Describe(t) + " over the control " + c.object->Path());
+        // Two controls on top of each other: a press meant for one reaches the other.
+        for (size_t i = 0; i < controls_.size(); ++i)
+            for (size_t j = i + 1; j < controls_.size(); ++j) {
+                const Picture& a = controls_[i];
+                const Picture& b = controls_[j];
+                if (!Under(*a.object, *b.object) && !Under(*b.object, *a.object) &&
+                    Overlap(a.rect, b.rect, 2.0f))
+                    Find("control " + a.object->Path() + " over the control " + b.object->Path());
+            }
         return findings_;
     }
 

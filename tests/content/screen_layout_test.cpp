@@ -127,6 +127,7 @@ TEST_F(ScreenLayouts, TheMenusScreens) {
 
 TEST_F(ScreenLayouts, TheRacesScreens) {
     auto reset = [&] {
+        engine.time.timeScale = 1.0f;  // as leaving a paused race does
         Start(1, 3, 0);
         Seconds(11);
     };
@@ -134,6 +135,7 @@ TEST_F(ScreenLayouts, TheRacesScreens) {
         {"race_hud", [] {}, {"Canvas"}},
         {"race_countdown",
          [&] {
+             engine.time.timeScale = 1.0f;
              Start(1, 3, 0);
              Seconds(5.2);
          },

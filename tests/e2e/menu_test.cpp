@@ -63,7 +63,7 @@ TEST(MenuEndToEnd, TheBoughtCarAndTheMenuSettingsAreInForceInTheRace) {
     EXPECT_EQ(m.State("Canvas/CoinBar/CoinsTxt")["text"], std::to_string(price));
 
     m.Click("Canvas/HomePanel/SettingBtn");
-    m.Click("Canvas/SettingsPanel/Controls/FlipControl");
+    m.Click("Canvas/SettingsPanel/ControlSide/FlipControl");
     m.Click("Canvas/SettingsPanel/Quality/QualityLeft");
     EXPECT_EQ(m.Pref("FlipControl"), 1);
     EXPECT_EQ(m.Pref("qualitySetting"), 0);
