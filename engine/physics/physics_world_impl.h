@@ -1,5 +1,7 @@
 #pragma once
 // The inside of PhysicsWorld. Only engine/physics includes this.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -22,6 +24,30 @@ struct PairRecord {
     glm::vec3 point{0.0f};
     glm::vec3 normalTowardsA{0.0f};
 };
+
+namespace detail {
+
+// Collision groups: statics only meet dynamic bodies; triggers sense bodies, not scenery or triggers.
+constexpr int kDynamicGroup = 1;
+constexpr int kStaticGroup = 2;
+constexpr int kKinematicGroup = 4;
+constexpr int kTriggerGroup = 8;
+constexpr int kDynamicMask = kDynamicGroup | kStaticGroup | kKinematicGroup | kTriggerGroup;
+constexpr int kStaticMask = kDynamicGroup;
+constexpr int kKinematicMask = kDynamicGroup | kTriggerGroup;
+constexpr int kTriggerMask = kDynamicGroup | kKinematicGroup;
+
+inline bool PoseMoved(const glm::vec3& p0, const glm::quat& q0, const glm::vec3& p1, const glm::quat& q1) {
+    const glm::vec3 d = p1 - p0;
+    if (glm::dot(d, d) > 1e-10f * std::max(1.0f, glm::dot(p0, p0))) return true;
+    return std::abs(glm::dot(q0, q1)) < 1.0f - 1e-7f;
+}
+
+inline btTransform MakeTransform(const glm::vec3& p, const glm::quat& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
+
+}  // namespace detail
 
 enum class TriggerPhase { Enter, Stay, Exit };
 

@@ -1,0 +1,251 @@
+#include <algorithm>
+#include <utility>
+
+#include "engine/game_object.h"
+#include "engine/physics/physics_world_impl.h"
+#include "engine/physics/sphere_sweep.h"
+
+namespace hw {
+
+using namespace detail;
+
+namespace {
+
+bool PassesFilter(const btCollisionObject* obj, const QueryFilter& filter) {
+    void* user = obj->getUserPointer();
+    if (!user) return false;
+    if (*static_cast<OwnerKind*>(user) == OwnerKind::Body) {
+        auto* body = static_cast<BodyRecord*>(user);
+        return body->rb != filter.ignoreBody;
+    }
+    auto* col = static_cast<ColliderRecord*>(user);
+    if (col->trigger && !filter.hitTriggers) return false;
+    if (filter.ignoreBody && col->body && col->body->rb == filter.ignoreBody) return false;
+    return true;
+}
+
+struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
+    ClosestRay(const btVector3& from, const btVector3& to, const QueryFilter& f)
+        : ClosestRayResultCallback(from, to), filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+        return PassesFilter(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    const QueryFilter& filter;
+    int child = -1;
+};
+
+struct AllRay : btCollisionWorld::AllHitsRayResultCallback {
+    AllRay(const btVector3& from, const btVector3& to, const QueryFilter& f)
+        : AllHitsRayResultCallback(from, to), filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!AllHitsRayResultCallback::needsCollision(proxy)) return false;
+        return PassesFilter(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        children.push_back(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+        return AllHitsRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    const QueryFilter& filter;
+    std::vector<int> children;
+};
+
+struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
+    ClosestSweep(const btVector3& from, const btVector3& to, const QueryFilter& f)
+        : ClosestConvexResultCallback(from, to), filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
+        return PassesFilter(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    const QueryFilter& filter;
+    int child = -1;
+};
+
+// A ball swept through the broadphase as Bullet's own sweep does, with triangle meshes met in closed
+// form: Bullet's general convex cast runs an iterative distance search for every triangle under the
+// sweep, and the wheels of every car sweep each step.
+struct SphereSweep : btBroadphaseRayCallback {
+    SphereSweep(const btVector3& from, const btVector3& to, float radius, ClosestSweep& result)
+        : from(from), to(to), radius(radius), sphere(radius), result(result) {
+        const btVector3 span = to - from;
+        const btVector3 dir = span.fuzzyZero() ? btVector3(0, 0, 0) : span.normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] =
+                dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(span);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == btScalar(0)) return false;
+        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result.needsCollision(obj->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = obj->getCollisionShape();
+        if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
+            SweepMesh(*obj, *static_cast<const btBvhTriangleMeshShape*>(shape));
+        else
+            btCollisionWorld::objectQuerySingle(&sphere, Place(from), Place(to), obj, shape,
+                                                obj->getWorldTransform(), result, 0);
+        return true;
+    }
+
+    struct Triangles : btTriangleCallback {
+        glm::vec3 from{0.0f}, motion{0.0f};
+        float radius = 0;
+        float best = 1;
+        int index = -1, part = 0;
+        SphereTriangleHit hit;
+        void processTriangle(btVector3* t, int partId, int triangleIndex) override {
+            SphereTriangleHit h;
+            if (!SweepSphereTriangle(from, motion, radius, ToGlm(t[0]), ToGlm(t[1]), ToGlm(t[2]), best, h))
+                return;
+            best = h.fraction;
+            hit = h;
+            index = triangleIndex;
+            part = partId;
+        }
+    };
+
+    void SweepMesh(const btCollisionObject& obj, const btBvhTriangleMeshShape& mesh) {
+        const btTransform& toWorld = obj.getWorldTransform();
+        const btTransform toLocal = toWorld.inverse();
+        const btVector3 fromLocal = toLocal * from, toLocalPoint = toLocal * to;
+        Triangles tris;
+        tris.from = ToGlm(fromLocal);
+        tris.motion = ToGlm(toLocalPoint - fromLocal);
+        tris.radius = radius;
+        tris.best = static_cast<float>(result.m_closestHitFraction);
+        const btVector3 box(radius, radius, radius);
+        const_cast<btBvhTriangleMeshShape&>(mesh).performConvexcast(&tris, fromLocal, toLocalPoint, -box,
+                                                                    box);
+        if (tris.index < 0) return;
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = tris.part;
+        info.m_triangleIndex = tris.index;
+        btCollisionWorld::LocalConvexResult hit(&obj, &info, toWorld.getBasis() * ToBt(tris.hit.normal),
+                                                toWorld * ToBt(tris.hit.point), tris.hit.fraction);
+        result.addSingleResult(hit, true);
+    }
+
+    static btTransform Place(const btVector3& at) { return btTransform(btQuaternion::getIdentity(), at); }
+
+    btVector3 from, to;
+    float radius;
+    btSphereShape sphere;
+    ClosestSweep& result;
+};
+
+struct Overlaps : btCollisionWorld::ContactResultCallback {
+    Overlaps(const QueryFilter& f, const btCollisionObject* p) : filter(f), probe(p) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return PassesFilter(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
+    }
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* a, int, int indexA,
+                             const btCollisionObjectWrapper* b, int, int indexB) override {
+        if (a->getCollisionObject() == probe)
+            hits.emplace_back(b->getCollisionObject(), indexB);
+        else
+            hits.emplace_back(a->getCollisionObject(), indexA);
+        return 0;
+    }
+    const QueryFilter& filter;
+    const btCollisionObject* probe;
+    std::vector<std::pair<const btCollisionObject*, int>> hits;
+};
+
+}  // namespace
+
+void PhysicsWorld::Impl::FillHit(RaycastHit& hit, const btCollisionObject* obj, int child,
+                                 const btVector3& point, const btVector3& normal, float distance) const {
+    ColliderRecord* rec = ColliderOf(obj, child);
+    hit.point = ToGlm(point);
+    hit.normal = glm::normalize(ToGlm(normal));
+    hit.distance = distance;
+    hit.collider = rec ? rec->col : nullptr;
+    void* user = obj->getUserPointer();
+    if (user && *static_cast<OwnerKind*>(user) == OwnerKind::Body)
+        hit.rigidbody = static_cast<BodyRecord*>(user)->rb;
+    else
+        hit.rigidbody = rec && rec->body ? rec->body->rb : nullptr;
+}
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           RaycastHit& hit, const QueryFilter& filter) {
+    impl_->Flush();
+    const float len = glm::length(direction);
+    if (len < 1e-8f || maxDistance <= 0) return false;
+    const glm::vec3 dir = direction / len;
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+    ClosestRay cb(from, to, filter);
+    impl_->world->rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    impl_->FillHit(hit, cb.m_collisionObject, cb.child, cb.m_hitPointWorld, cb.m_hitNormalWorld,
+                   cb.m_closestHitFraction * maxDistance);
+    return hit.collider != nullptr;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                                 float maxDistance, const QueryFilter& filter) {
+    impl_->Flush();
+    std::vector<RaycastHit> out;
+    const float len = glm::length(direction);
+    if (len < 1e-8f || maxDistance <= 0) return out;
+    const glm::vec3 dir = direction / len;
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+    AllRay cb(from, to, filter);
+    impl_->world->rayTest(from, to, cb);
+    for (int i = 0; i < cb.m_collisionObjects.size(); ++i) {
+        RaycastHit hit;
+        impl_->FillHit(hit, cb.m_collisionObjects[i], cb.children[i], cb.m_hitPointWorld[i],
+                       cb.m_hitNormalWorld[i], cb.m_hitFractions[i] * maxDistance);
+        if (hit.collider) out.push_back(hit);
+    }
+    std::sort(out.begin(), out.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return out;
+}
+
+bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                              float maxDistance, RaycastHit& hit, const QueryFilter& filter) {
+    impl_->Flush();
+    const float len = glm::length(direction);
+    if (len < 1e-8f || maxDistance <= 0 || radius <= 0) return false;
+    const glm::vec3 dir = direction / len;
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+    ClosestSweep cb(from, to, filter);
+    SphereSweep sweep(from, to, radius, cb);
+    const btVector3 box(radius, radius, radius);
+    impl_->world->getBroadphase()->rayTest(from, to, sweep, -box, box);
+    if (!cb.hasHit()) return false;
+    impl_->FillHit(hit, cb.m_hitCollisionObject, cb.child, cb.m_hitPointWorld, cb.m_hitNormalWorld,
+                   cb.m_closestHitFraction * maxDistance);
+    return hit.collider != nullptr;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,
+                                                   const QueryFilter& filter) {
+    impl_->Flush();
+    std::vector<Collider*> out;
+    if (radius <= 0) return out;
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(MakeTransform(center, glm::quat(1, 0, 0, 0)));
+    Overlaps cb(filter, &probe);
+    impl_->world->contactTest(&probe, cb);
+    for (auto& [obj, index] : cb.hits)
+        if (ColliderRecord* rec = impl_->ColliderOf(obj, index))
+            if (std::find(out.begin(), out.end(), rec->col) == out.end()) out.push_back(rec->col);
+    return out;
+}
+
+}  // namespace hw
