@@ -29,7 +29,7 @@ struct EngineConfig {
 
 // Every random draw of the game, from one seeded generator.
 class Random {
-public:
+  public:
     explicit Random(std::uint32_t seed) : generator_(seed) {}
     void Seed(std::uint32_t seed) { generator_.seed(seed); }
     /// A whole number in [minInclusive, maxExclusive).
@@ -38,7 +38,7 @@ public:
     float Range(float minInclusive, float maxInclusive);
     float Value() { return Range(0.0f, 1.0f); }
 
-private:
+  private:
     std::mt19937 generator_;
 };
 
@@ -50,7 +50,7 @@ enum class Stage { Input, Services, FixedPhysics, Tweens, Render };
 // The engine: time, the frame loop, scenes, delayed calls, timed sequences, templates and the
 // registries of single instances and services. One engine runs at a time.
 class Engine {
-public:
+  public:
     explicit Engine(EngineConfig config = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -158,7 +158,8 @@ public:
     bool quitRequested() const { return quitRequested_; }
 
     // Used by Component.
-    void ScheduleCall(Component* owner, MethodKey key, float delay, float interval, std::function<void()> call);
+    void ScheduleCall(Component* owner, MethodKey key, float delay, float interval,
+                      std::function<void()> call);
     void CancelCalls(const Component* owner, const MethodKey& key, bool matchKey);
     bool HasCalls(const Component* owner, const MethodKey& key, bool matchKey) const;
     void StartSequence(Component* owner, std::string name, Sequence sequence);
@@ -173,7 +174,7 @@ public:
     void EnableComponent(Component& component);
     void DisableComponent(Component& component);
 
-private:
+  private:
     struct DelayedCall {
         std::weak_ptr<Component> owner;
         const Component* ownerKey;
@@ -202,10 +203,14 @@ private:
         double due;
     };
 
+    // The three per-frame calls of components: Update, FixedUpdate (inside each fixed step), LateUpdate.
+    enum class UpdatePass { Update, Fixed, Late };
+
+    void MakeCurrent();
     void RunSystems(Stage stage, float step);
     void RunFixedSteps();
     void RunStarts();
-    void RunUpdates(int which);
+    void RunUpdates(UpdatePass pass);
     void RunDelayedCalls();
     void RunSequences();
     void ResumeSequence(const std::shared_ptr<RunningSequence>& entry);
