@@ -7,6 +7,7 @@
 #include "content/menu/menu_parts.h"
 #include "content/scenes.h"
 #include "content/ui_factory.h"
+#include "content/ui_palette.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -68,9 +69,8 @@ void BuildMainMenuScene(hw::Scene& scene) {
     auto& canvas = MakeCanvas(scene, "Canvas");
 
     // The coin balance stays on top of every panel.
-    auto& coinBar =
-        MakeImage(canvas, "CoinBar", Rect::At({1, 1}, {-20, -20}, {260, 70}), Rgb(16, 20, 44, 0.85f));
-    MakeImage(coinBar, "CoinIcon", Rect::At({0, 0.5f}, {10, 0}, {50, 50}), Rgb(255, 200, 40), "coin");
+    auto& coinBar = MakeImage(canvas, "CoinBar", Rect::At({1, 1}, {-20, -20}, {260, 70}), palette::InfoBox);
+    MakeImage(coinBar, "CoinIcon", Rect::At({0, 0.5f}, {10, 0}, {50, 50}), palette::Gold, "coin");
     auto& coinsTxt = MakeText(coinBar, "CoinsTxt", Rect::At({1, 0.5f}, {-15, 0}, {180, 60}), "0", 36,
                               Rgb(255, 255, 255), hw::TextAnchor::MiddleRight);
     manager.coins = &coinsTxt;

@@ -2,6 +2,7 @@
 
 #include "content/race_screen.h"
 #include "content/ui_factory.h"
+#include "content/ui_palette.h"
 #include "engine/game_object.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
@@ -20,19 +21,14 @@ using namespace ui_factory;
 
 namespace {
 
-const hw::Color PanelColor = Rgb(24, 30, 58, 0.96f);
-const hw::Color Gold = Rgb(255, 200, 40);
-const hw::Color Green = Rgb(60, 190, 90);
-const hw::Color Blue = Rgb(50, 120, 230);
-const hw::Color Grey = Rgb(90, 96, 120);
-const hw::Color Red = Rgb(220, 60, 60);
+using namespace palette;
 
 // A dialog: a dimmed backdrop that takes every touch, and a panel in the middle. Hidden.
 hw::GameObject& Dialog(hw::GameObject& canvas, const std::string& name, glm::vec2 size,
                        hw::GameObject** panelOut) {
     auto& backdrop = MakeImage(canvas, name, Rect::Fill(), Rgb(0, 0, 0, 0.55f), "");
     backdrop.SetActive(false);
-    auto& panel = MakeImage(backdrop, "Panel", Rect::Center({0, 0}, size), PanelColor);
+    auto& panel = MakeImage(backdrop, "Panel", Rect::Center({0, 0}, size), Panel);
     // The panel pops in.
     auto& pop = panel.AddComponent<EasyUIAnimate>();
     pop.Scale = true;
@@ -42,15 +38,6 @@ hw::GameObject& Dialog(hw::GameObject& canvas, const std::string& name, glm::vec
     pop.ScaleEase = Ease::OutBack;
     *panelOut = &panel;
     return backdrop;
-}
-
-hw::Image& Icon(hw::GameObject& parent, const std::string& name, const Rect& rect, const std::string& sprite,
-                hw::Color color = {1, 1, 1, 1}) {
-    auto& o = MakeImage(parent, name, rect, color, sprite);
-    auto* image = o.GetComponent<hw::Image>();
-    image->raycastTarget = false;
-    image->preserveAspect = true;
-    return *image;
 }
 
 // A caption and a value that counts up.
@@ -67,7 +54,7 @@ hw::Text& CountedRow(hw::GameObject& panel, const std::string& name, const std::
 hw::Text& CoinTotal(hw::GameObject& dialog, const std::string& name, hw::GameObject** iconOut) {
     auto& box = MakeImage(dialog, name + "Box", Rect::At({1, 1}, {-24, -130}, {260, 70}),
                           Rgb(10, 12, 28, 0.85f), "pill");
-    auto& icon = Icon(box, "CoinIcon", Rect::At({0, 0.5f}, {10, 0}, {54, 54}), "coin", Gold);
+    auto& icon = MakeIcon(box, "CoinIcon", Rect::At({0, 0.5f}, {10, 0}, {54, 54}), "coin", Gold);
     auto& total = MakeText(box, name, Rect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {28, 0}, {-80, 0}}, "0", 36,
                            {1, 1, 1, 1}, hw::TextAnchor::MiddleRight);
     total.gameObject().AddComponent<ScoreCounter>().Counter = &total;
@@ -80,21 +67,16 @@ hw::GameObject& CoinFly(hw::GameObject& dialog, const std::string& name, glm::ve
     auto& fly = MakeGroup(dialog, name, Rect::Center(at, {60, 60}));
     fly.SetActive(false);
     for (int i = 0; i < 10; ++i)
-        Icon(fly, "Coin" + std::to_string(i), Rect::Center({0, 0}, {44, 44}), "coin", Gold);
+        MakeIcon(fly, "Coin" + std::to_string(i), Rect::Center({0, 0}, {44, 44}), "coin", Gold);
     fly.AddComponent<CoinAnim>().upperCoinPos = &target;
     return fly;
 }
 
 hw::Button& ActionButton(hw::GameObject& panel, const std::string& name, glm::vec2 at, glm::vec2 size,
                          const std::string& label, hw::Color color, const std::string& icon = {}) {
-    auto& button = MakeButton(panel, name, Rect::Center(at, size), icon.empty() ? label : "", color);
-    if (!icon.empty()) {
-        Icon(button.gameObject(), "Icon", Rect::At({0, 0.5f}, {14, 0}, {size.y * 0.6f, size.y * 0.6f}), icon);
-        MakeText(button.gameObject(), "Text",
-                 Rect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {size.y * 0.3f, 0}, {-size.y * 0.6f, 0}}, label,
-                 static_cast<int>(std::min(size.y * 0.42f, 36.0f)));
-    }
-    return button;
+    if (icon.empty()) return MakeButton(panel, name, Rect::Center(at, size), label, color);
+    return MakeLabelledButton(panel, name, Rect::Center(at, size), label, color, icon,
+                              static_cast<int>(std::min(size.y * 0.42f, 36.0f)));
 }
 
 void Hide(hw::GameObject& o) {
@@ -112,8 +94,8 @@ void BuildResults(const RaceScreenContext& c, hw::GameObject& canvas) {
     row.delay = 0.35f;
     for (int i = 0; i < 3; ++i) {
         const glm::vec2 at{-130.0f + 130.0f * i, i == 1 ? 12.0f : 0.0f};
-        Icon(stars, "Slot" + std::to_string(i), Rect::Center(at, {110, 110}), "star", Rgb(60, 64, 90));
-        auto& star = Icon(stars, "Star" + std::to_string(i), Rect::Center(at, {110, 110}), "star", Gold);
+        MakeIcon(stars, "Slot" + std::to_string(i), Rect::Center(at, {110, 110}), "star", Rgb(60, 64, 90));
+        auto& star = MakeIcon(stars, "Star" + std::to_string(i), Rect::Center(at, {110, 110}), "star", Gold);
         star.gameObject().SetActive(false);
         auto& pop = star.gameObject().AddComponent<EasyUIAnimate>();
         pop.Scale = true;
@@ -130,7 +112,7 @@ void BuildResults(const RaceScreenContext& c, hw::GameObject& canvas) {
     c.ui.NetReward = &CountedRow(*panel, "NetReward", "TOTAL", -60);
 
     auto& bar = MakeImage(*panel, "PostionBar", Rect::Center({0, -130}, {460, 60}), Rgb(40, 48, 90), "pill");
-    Icon(bar, "Trophy", Rect::At({0, 0.5f}, {12, 0}, {46, 46}), "trophy", Gold);
+    MakeIcon(bar, "Trophy", Rect::At({0, 0.5f}, {12, 0}, {46, 46}), "trophy", Gold);
     MakeText(bar, "Caption", Rect::Center({-40, 0}, {240, 50}), "POSITION", 30, Rgb(200, 210, 240));
     c.ui.PlayerPosition = &MakeText(bar, "PlayerPosition", Rect::Center({150, 0}, {120, 56}), "1", 42, Gold);
     c.ui.PostionBar = &bar;
@@ -181,9 +163,10 @@ void BuildFailed(const RaceScreenContext& c, hw::GameObject& canvas) {
     reason.Reason =
         &MakeText(*panel, "Reason", Rect::Center({0, 165}, {640, 40}), "", 28, Rgb(230, 235, 255));
     reason.ClockIcon =
-        &Icon(*panel, "Clock", Rect::Center({0, 105}, {70, 70}), "clock", Rgb(200, 210, 240)).gameObject();
+        &MakeIcon(*panel, "Clock", Rect::Center({0, 105}, {70, 70}), "clock", Rgb(200, 210, 240))
+             .gameObject();
     reason.CarIcon =
-        &Icon(*panel, "Car", Rect::Center({0, 105}, {70, 70}), "car", Rgb(200, 210, 240)).gameObject();
+        &MakeIcon(*panel, "Car", Rect::Center({0, 105}, {70, 70}), "car", Rgb(200, 210, 240)).gameObject();
 
     c.ui.GameOverTimeReward = &CountedRow(*panel, "GameOverTimeReward", "TIME BONUS", 20);
     c.ui.GameOverNetReward = &CountedRow(*panel, "GameOverNetReward", "TOTAL", -40);
@@ -229,7 +212,7 @@ void BuildRevive(const RaceScreenContext& c, hw::GameObject& canvas) {
     MakeText(*panel, "Title", Rect::Center({0, 170}, {560, 64}), "REVIVE?", 50, Gold);
     MakeText(*panel, "Message", Rect::Center({0, 105}, {580, 50}),
              "Watch a video to go on from the last checkpoint", 24, Rgb(200, 210, 240));
-    Icon(*panel, "Ring", Rect::Center({0, 10}, {140, 140}), "ring", Gold);
+    MakeIcon(*panel, "Ring", Rect::Center({0, 10}, {140, 140}), "ring", Gold);
     auto& count = MakeText(*panel, "Counter", Rect::Center({0, 10}, {140, 140}), "5", 72, {1, 1, 1, 1});
     count.gameObject().AddComponent<ReviveCounter>();
     auto& watch = ActionButton(*panel, "WatchBtn", {130, -140}, {260, 90}, "REVIVE", Green, "video");
@@ -242,7 +225,7 @@ void BuildFreeLife(const RaceScreenContext& c, hw::GameObject& canvas) {
     auto& notice = MakeImage(canvas, "GiveLivePanel", Rect::At({0.5f, 1}, {0, -110}, {640, 100}),
                              Rgb(20, 120, 60, 0.92f), "pill");
     notice.SetActive(false);
-    Icon(notice, "Heart", Rect::At({0, 0.5f}, {20, 0}, {70, 70}), "heart", Rgb(255, 90, 110));
+    MakeIcon(notice, "Heart", Rect::At({0, 0.5f}, {20, 0}, {70, 70}), "heart", Rgb(255, 90, 110));
     MakeText(notice, "Title", Rect{{0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {40, 0}, {-110, 0}}, "FREE LIFE!", 36,
              Gold);
     MakeText(notice, "Message", Rect{{0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {40, 0}, {-110, 0}},

@@ -6,6 +6,7 @@
 #include "content/scenes.h"
 #include "content/settings_panel.h"
 #include "content/ui_factory.h"
+#include "content/ui_palette.h"
 #include "engine/audio_source.h"
 #include "engine/camera.h"
 #include "engine/game_object.h"
@@ -33,24 +34,7 @@ std::function<void()> RaceScreenContext::Call(std::vector<void (_UIManager::*)()
 
 namespace {
 
-const hw::Color Gold = Rgb(255, 200, 40);
-const hw::Color Plate = Rgb(12, 14, 30, 0.7f);
-
-hw::Image& Icon(hw::GameObject& parent, const std::string& name, const Rect& rect, const std::string& sprite,
-                hw::Color color = {1, 1, 1, 1}) {
-    auto& o = MakeImage(parent, name, rect, color, sprite);
-    auto* image = o.GetComponent<hw::Image>();
-    image->raycastTarget = false;
-    image->preserveAspect = true;
-    return *image;
-}
-
-hw::Button& IconButton(hw::GameObject& parent, const std::string& name, const Rect& rect,
-                       const std::string& sprite, hw::Color color) {
-    auto& button = MakeButton(parent, name, rect, "", color);
-    Icon(button.gameObject(), "Icon", Rect::Fill(rect.size.y * 0.2f), sprite);
-    return button;
-}
+using namespace palette;
 
 // A pulsing hint that never takes a touch.
 void Pulse(hw::GameObject& o) {
@@ -73,7 +57,7 @@ void PopIn(hw::GameObject& o) {
 
 void BuildHud(const RaceScreenContext& c, hw::GameObject& canvas) {
     auto& hud = MakeGroup(canvas, "HUD", Rect::Fill());
-    auto& pause = IconButton(hud, "PauseBtn", Rect::At({0, 1}, {24, -22}, {84, 84}), "pause", Plate);
+    auto& pause = MakeIconButton(hud, "PauseBtn", Rect::At({0, 1}, {24, -22}, {84, 84}), "pause", Plate);
     c.ui.PauseBtnB = &pause;
 
     auto& level = MakeImage(hud, "LevelPlate", Rect::At({0, 1}, {124, -26}, {210, 76}), Plate, "pill");
@@ -83,15 +67,15 @@ void BuildHud(const RaceScreenContext& c, hw::GameObject& canvas) {
                                hw::TextAnchor::MiddleRight);
 
     auto& clock = MakeImage(hud, "ClockPlate", Rect::At({0.5f, 1}, {0, -22}, {230, 84}), Plate, "pill");
-    Icon(clock, "ClockIcon", Rect::At({0, 0.5f}, {14, 0}, {54, 54}), "clock", Rgb(200, 210, 240));
+    MakeIcon(clock, "ClockIcon", Rect::At({0, 0.5f}, {14, 0}, {54, 54}), "clock", Rgb(200, 210, 240));
     c.ui.Timer = &MakeText(clock, "Timer", Rect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {30, 0}, {-80, 0}}, "0:00", 52);
 
-    auto& respawn = IconButton(hud, "RespawnBtn", Rect::At({1, 1}, {-24, -22}, {84, 84}), "restart",
-                               Rgb(40, 120, 230, 0.8f));
+    auto& respawn = MakeIconButton(hud, "RespawnBtn", Rect::At({1, 1}, {-24, -22}, {84, 84}), "restart",
+                                   Rgb(40, 120, 230, 0.8f));
     c.ui.RespawnBtn = &respawn;
     respawn.onClick.AddListener(c.Call({&_UIManager::ClickButton, &_UIManager::ReSpawn}));
     c.ui.RespawnLife = &MakeText(hud, "RespawnLife", Rect::At({1, 1}, {-24, -108}, {84, 36}), "0/2", 28);
-    auto& reset = IconButton(hud, "ResetPosBtn", Rect::At({1, 1}, {-124, -22}, {84, 84}), "car", Plate);
+    auto& reset = MakeIconButton(hud, "ResetPosBtn", Rect::At({1, 1}, {-124, -22}, {84, 84}), "car", Plate);
     reset.onClick.AddListener(c.Call({&_UIManager::ClickButton, &_UIManager::ResetPosCal}));
 
     auto& skip =
@@ -123,7 +107,7 @@ hw::GameObject& Prompt(hw::GameObject& canvas, const std::string& name, const Re
     auto& plate = MakeImage(prompt, "Plate", message, Rgb(10, 12, 28, 0.85f), "pill");
     plate.GetComponent<hw::Image>()->raycastTarget = false;
     MakeText(plate, "Text", Rect::Fill(8), text, 32, Gold);
-    auto& pointer = Icon(prompt, "Hand", hand, "hand");
+    auto& pointer = MakeIcon(prompt, "Hand", hand, "hand");
     Pulse(pointer.gameObject());
     return prompt;
 }
@@ -159,29 +143,27 @@ void BuildTutorialPrompts(const RaceScreenContext& c, hw::GameObject& canvas) {
 hw::Button& BuildPause(const RaceScreenContext& c, hw::GameObject& canvas) {
     auto& pausePanel = MakeImage(canvas, "PausePanel", Rect::Fill(), Rgb(0, 0, 0, 0.6f), "");
     pausePanel.SetActive(false);
-    auto& panel = MakeImage(pausePanel, "Panel", Rect::Center({0, 0}, {560, 560}), Rgb(24, 30, 58, 0.96f));
+    auto& panel = MakeImage(pausePanel, "Panel", Rect::Center({0, 0}, {560, 560}), Panel);
     MakeText(panel, "Title", Rect::Center({0, 220}, {480, 70}), "PAUSED", 54, Gold);
     hw::Handle<hw::GameObject> self(&pausePanel);
 
-    auto& resume =
-        MakeButton(panel, "ResumeBtn", Rect::Center({0, 110}, {380, 84}), "RESUME", Rgb(60, 190, 90));
+    auto& resume = MakeButton(panel, "ResumeBtn", Rect::Center({0, 110}, {380, 84}), "RESUME", Green);
     auto resumeCall = c.Call({&_UIManager::ResumeBtn});
     resume.onClick.AddListener([self, resumeCall] {
         if (auto* p = self.get()) p->SetActive(false);
         resumeCall();
     });
-    auto& restart =
-        MakeButton(panel, "RestartBtn", Rect::Center({0, 10}, {380, 84}), "RESTART", Rgb(50, 120, 230));
+    auto& restart = MakeButton(panel, "RestartBtn", Rect::Center({0, 10}, {380, 84}), "RESTART", Blue);
     restart.onClick.AddListener(c.Call({&_UIManager::PauseRestartads, &_UIManager::ReplyBtn}));
-    auto& home = MakeButton(panel, "HomeBtn", Rect::Center({0, -90}, {380, 84}), "HOME", Rgb(90, 96, 120));
+    auto& home = MakeButton(panel, "HomeBtn", Rect::Center({0, -90}, {380, 84}), "HOME", Grey);
     home.onClick.AddListener(c.Call({&_UIManager::PauseHomebtn}));
     auto& settingsBtn =
-        IconButton(panel, "SettingsBtn", Rect::Center({-150, -200}, {84, 84}), "gear", Rgb(90, 96, 120));
-    IconButton(panel, "RateUsBtn", Rect::Center({-50, -200}, {84, 84}), "star", Rgb(230, 140, 30))
+        MakeIconButton(panel, "SettingsBtn", Rect::Center({-150, -200}, {84, 84}), "gear", Grey);
+    MakeIconButton(panel, "RateUsBtn", Rect::Center({-50, -200}, {84, 84}), "star", Rgb(230, 140, 30))
         .onClick.AddListener(c.Call({&_UIManager::ClickButton, &_UIManager::RateUSBtn}));
-    IconButton(panel, "MoreGamesBtn", Rect::Center({50, -200}, {84, 84}), "plus", Rgb(50, 120, 230))
+    MakeIconButton(panel, "MoreGamesBtn", Rect::Center({50, -200}, {84, 84}), "plus", Blue)
         .onClick.AddListener(c.Call({&_UIManager::ClickButton, &_UIManager::MoreGameBtn}));
-    IconButton(panel, "PrivacyPolicyBtn", Rect::Center({150, -200}, {84, 84}), "info", Rgb(90, 96, 120))
+    MakeIconButton(panel, "PrivacyPolicyBtn", Rect::Center({150, -200}, {84, 84}), "info", Grey)
         .onClick.AddListener(c.Call({&_UIManager::ClickButton, &_UIManager::PrivacyPolicyBtn}));
 
     auto pauseCall = c.Call({&_UIManager::PauseBtn});
@@ -224,7 +206,7 @@ void BuildOverlays(const RaceScreenContext& c, hw::GameObject& canvas) {
     c.ui.SimpleLoading = &simple;
 
     auto& cp = MakeImage(canvas, "CpLoading", Rect::Fill(), Rgb(14, 16, 34, 0.92f), "");
-    auto& spinner = Icon(cp, "Wheel", Rect::Center({0, 40}, {140, 140}), "steering", Gold);
+    auto& spinner = MakeIcon(cp, "Wheel", Rect::Center({0, 40}, {140, 140}), "steering", Gold);
     auto& spin = spinner.gameObject().AddComponent<EasyUIAnimate>();
     spin.Scale = true;
     spin.PopingEffect = true;

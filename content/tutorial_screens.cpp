@@ -7,6 +7,7 @@
 #include "content/scenes.h"
 #include "content/track/course_layout.h"
 #include "content/ui_factory.h"
+#include "content/ui_palette.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/ui/graphic.h"
@@ -26,8 +27,7 @@ using namespace ui_factory;
 
 namespace {
 
-const hw::Color Gold = Rgb(255, 200, 40);
-const hw::Color PanelColor = Rgb(24, 30, 58, 0.96f);
+using namespace palette;
 
 // Piece numbers of content/levels/tutorial.json that the hints refer to.
 enum TutorialPiece { FirstCurve = 2, SecondCurve = 4, Ramp = 6, Landing = 8, NitroStraight = 9, Finish = 10 };
@@ -47,25 +47,6 @@ const TipPlace TipPlaces[] = {
     {NitroStraight, 12.0f, "Hold NITRO for a boost"},
     {Finish, -25.0f, "Cross the finish line"},
 };
-
-hw::Image& Icon(hw::GameObject& parent, const std::string& name, const Rect& rect,
-                const std::string& sprite) {
-    auto& o = MakeImage(parent, name, rect, {1, 1, 1, 1}, sprite);
-    auto* image = o.GetComponent<hw::Image>();
-    image->raycastTarget = false;
-    image->preserveAspect = true;
-    return *image;
-}
-
-hw::Button& IconButton(hw::GameObject& panel, const std::string& name, glm::vec2 at, glm::vec2 size,
-                       const std::string& label, hw::Color color, const std::string& icon,
-                       std::function<void()> onClick) {
-    auto& button = MakeButton(panel, name, Rect::Center(at, size), "", color, std::move(onClick));
-    Icon(button.gameObject(), "Icon", Rect::At({0, 0.5f}, {14, 0}, {size.y * 0.6f, size.y * 0.6f}), icon);
-    MakeText(button.gameObject(), "Text",
-             Rect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {size.y * 0.3f, 0}, {-size.y * 0.6f, 0}}, label, 34);
-    return button;
-}
 
 void PlaySoloLevelOne() {
     hw::Engine& engine = hw::Engine::Current();
@@ -151,7 +132,7 @@ hw::GameObject& BuildTutorialComplete(hw::Scene& scene) {
     auto& canvas = MakeCanvas(scene, "Canvas", 10);
     auto& backdrop = MakeImage(canvas, "TutorialComplete", Rect::Fill(), Rgb(0, 0, 0, 0.45f), "");
     backdrop.SetActive(false);
-    auto& panel = MakeImage(backdrop, "Panel", Rect::Center({0, 0}, {760, 480}), PanelColor);
+    auto& panel = MakeImage(backdrop, "Panel", Rect::Center({0, 0}, {760, 480}), Panel);
     auto& pop = panel.AddComponent<EasyUIAnimate>();
     pop.Scale = true;
     pop.StartScale = 0.6f;
@@ -159,14 +140,14 @@ hw::GameObject& BuildTutorialComplete(hw::Scene& scene) {
     pop.ScaleTime = 0.25f;
     pop.ScaleEase = Ease::OutBack;
 
-    Icon(panel, "Trophy", Rect::Center({0, 150}, {110, 110}), "trophy").color = Gold;
+    MakeIcon(panel, "Trophy", Rect::Center({0, 150}, {110, 110}), "trophy").color = Gold;
     MakeText(panel, "Title", Rect::Center({0, 55}, {700, 70}), "TUTORIAL COMPLETE", 50, Gold);
     MakeText(panel, "Message", Rect::Center({0, -30}, {680, 90}),
              "You know the controls. Now take on the first level!", 30, Rgb(230, 230, 255));
-    IconButton(panel, "MenuBtn", {-170, -160}, {260, 90}, "MENU", Rgb(90, 96, 120), "home",
-               [] { hw::Engine::Current().LoadScene("MainMenu"); });
-    IconButton(panel, "Level1Btn", {170, -160}, {260, 90}, "LEVEL 1", Rgb(60, 190, 90), "play",
-               PlaySoloLevelOne);
+    MakeLabelledButton(panel, "MenuBtn", Rect::Center({-170, -160}, {260, 90}), "MENU", Grey, "home", 34,
+                       [] { hw::Engine::Current().LoadScene("MainMenu"); });
+    MakeLabelledButton(panel, "Level1Btn", Rect::Center({170, -160}, {260, 90}), "LEVEL 1", Green, "play", 34,
+                       PlaySoloLevelOne);
 
     BuildLoadingScreen(canvas);
     return backdrop;

@@ -63,6 +63,44 @@ hw::Button& MakeButton(hw::GameObject& parent, const std::string& name, const Re
     return button;
 }
 
+hw::Image& MakeIcon(hw::GameObject& parent, const std::string& name, const Rect& rect,
+                    const std::string& sprite, hw::Color color) {
+    auto& o = MakeImage(parent, name, rect, color, sprite);
+    auto* image = o.GetComponent<hw::Image>();
+    image->raycastTarget = false;
+    image->preserveAspect = true;
+    return *image;
+}
+
+hw::Button& MakeIconButton(hw::GameObject& parent, const std::string& name, const Rect& rect,
+                           const std::string& sprite, hw::Color color, std::function<void()> onClick) {
+    auto& button = MakeButton(parent, name, rect, "", color, std::move(onClick));
+    MakeIcon(button.gameObject(), "Icon", Rect::Fill(rect.size.y * 0.2f), sprite);
+    return button;
+}
+
+hw::Button& MakeLabelledButton(hw::GameObject& parent, const std::string& name, const Rect& rect,
+                               const std::string& label, hw::Color color, const std::string& icon,
+                               int fontSize, std::function<void()> onClick) {
+    const glm::vec2 size = rect.size;
+    auto& button = MakeButton(parent, name, rect, "", color, std::move(onClick));
+    MakeIcon(button.gameObject(), "Icon", Rect::At({0, 0.5f}, {14, 0}, {size.y * 0.6f, size.y * 0.6f}), icon);
+    MakeText(button.gameObject(), "Text",
+             Rect{{0, 0}, {1, 1}, {0.5f, 0.5f}, {size.y * 0.3f, 0}, {-size.y * 0.6f, 0}}, label, fontSize);
+    return button;
+}
+
+YesNoDialog MakeYesNoDialog(hw::GameObject& canvas, const std::string& name, const std::string& question,
+                            hw::Color yesColor, hw::Color noColor) {
+    auto& dialog = MakeImage(canvas, name, Rect::Fill(), Rgb(0, 0, 0, 0.7f), "");
+    auto& box = MakeImage(dialog, "Box", Rect::Center({0, 0}, {620, 320}), Rgb(22, 28, 58));
+    MakeText(box, "Text", Rect::Center({0, 60}, {560, 100}), question, 40, Rgb(255, 255, 255));
+    auto& yes = MakeButton(box, "YesBtn", Rect::Center({-140, -80}, {220, 80}), "YES", yesColor);
+    auto& no = MakeButton(box, "NoBtn", Rect::Center({140, -80}, {220, 80}), "NO", noColor);
+    dialog.SetActive(false);
+    return {dialog, yes, no};
+}
+
 hw::Image& MakeBar(hw::GameObject& parent, const std::string& name, const Rect& rect, hw::Color back,
                    hw::Color fill) {
     auto& o = MakeImage(parent, name, rect, back);

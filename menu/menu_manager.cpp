@@ -287,10 +287,9 @@ void Menu_Manager::ListStartUp() {
 }
 
 void Menu_Manager::ApplyQualityLook(int quality) {
-    static constexpr float FarClip[3] = {500.0f, 1000.0f, 1500.0f};
     const int q = std::clamp(quality, 0, 2);
     SetActive(postprocessing, q == 2);
-    if (auto* camera = CamFar.get()) camera->farClipPlane = FarClip[q];
+    if (auto* camera = CamFar.get()) camera->farClipPlane = hw::QualitySettings::FarClip(q);
 }
 
 void Menu_Manager::ModeSelection(int i) {

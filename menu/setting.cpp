@@ -19,8 +19,6 @@ namespace highwire {
 
 namespace {
 
-constexpr float FarClip[3] = {500.0f, 1000.0f, 1500.0f};
-
 void SetActive(const hw::Handle<hw::GameObject>& object, bool active) {
     if (auto* o = object.get()) o->SetActive(active);
 }
@@ -145,7 +143,7 @@ void Setting::QualityBtnRight() {
     if (qualityindex > 1) SetActive(QualityRight, false);
     SetActive(QualityLeft, true);
     ShowQualityLabel();
-    if (auto* camera = CamFar.get()) camera->farClipPlane = FarClip[qualityindex];
+    if (auto* camera = CamFar.get()) camera->farClipPlane = hw::QualitySettings::FarClip(qualityindex);
 }
 
 void Setting::QualityBtnLeft() {
@@ -158,7 +156,7 @@ void Setting::QualityBtnLeft() {
     SetActive(QualityRight, true);
     ShowQualityLabel();
     SetActive(postprocessing, false);
-    if (auto* camera = CamFar.get()) camera->farClipPlane = FarClip[qualityindex];
+    if (auto* camera = CamFar.get()) camera->farClipPlane = hw::QualitySettings::FarClip(qualityindex);
     if (qualityindex == 0) {
         saved.SetInt(keys::Shadow, 0);
         ShowShadowPair(false);

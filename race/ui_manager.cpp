@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/light.h"
+#include "engine/render/quality_settings.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
@@ -101,7 +102,7 @@ void _UIManager::Start() {
     const int quality = links.GetInt(keys::QualitySetting);
     if (quality >= 0 && quality <= 2) {
         Show(postprocessing, false);
-        if (auto* cam = CamFar.get()) cam->farClipPlane = 500.0f * static_cast<float>(quality + 1);
+        if (auto* cam = CamFar.get()) cam->farClipPlane = hw::QualitySettings::FarClip(quality);
     }
 
     Invoke(&_UIManager::waitforStart, 2.0f);

@@ -6,6 +6,7 @@
 #include "content/cars/car_catalog.h"
 #include "content/menu/menu_parts.h"
 #include "content/ui_factory.h"
+#include "content/ui_palette.h"
 #include "engine/animator.h"
 #include "engine/ui/selectable.h"
 #include "menu/car_stat_bar.h"
@@ -37,9 +38,9 @@ hw::GameObject& MakeInfoPanel(hw::GameObject& parent, const CarCatalog& catalog,
     }
     // Car 0's panel name is no ownership key: car 0 is always owned.
     const std::string name = k == 0 ? "GunObj1" : CarOwnershipKey(k);
-    auto& panel = MakeImage(parent, name, Rect::At({0, 0.5f}, {40, 0}, {440, 420}), Rgb(16, 20, 44, 0.85f));
+    auto& panel = MakeImage(parent, name, Rect::At({0, 0.5f}, {40, 0}, {440, 420}), palette::InfoBox);
     panel.SetActive(k == 0);
-    MakeText(panel, "CarName", Rect::At({0.5f, 1}, {0, -40}, {400, 60}), car.name, 40, Rgb(255, 200, 40));
+    MakeText(panel, "CarName", Rect::At({0.5f, 1}, {0, -40}, {400, 60}), car.name, 40, palette::Gold);
     MakeText(panel, "OwnTxt", Rect::At({0.5f, 1}, {0, -95}, {400, 40}), "", 30, Rgb(90, 220, 90));
     // Below the name and the "OWN" line.
     auto& stats = MakeGroup(panel, "Stats", Rect::At({0.5f, 0}, {0, 20}, {400, 260}));
@@ -101,39 +102,36 @@ void BuildGaragePanel(const MenuBuild& menu) {
     for (int k = 0; k < carCount; ++k) manager.InfoPanel.push_back(&MakeInfoPanel(infoPanels, catalog, k));
     // The step buttons flank the buy and select buttons, clear of the info panel and the car.
     auto& left = MakeButton(garage, "StoreLeftbtn", Rect::At({0.5f, 0}, {-215, 60}, {90, 90}), "<",
-                            Rgb(70, 90, 160), menu.WithClick(Call(m, &Menu_Manager::LeftBtn)));
+                            palette::Arrow, menu.WithClick(Call(m, &Menu_Manager::LeftBtn)));
     left.interactable = false;
     auto& right = MakeButton(garage, "StoreRightbtn", Rect::At({0.5f, 0}, {215, 60}, {90, 90}), ">",
-                             Rgb(70, 90, 160), menu.WithClick(Call(m, &Menu_Manager::Rightbtn)));
+                             palette::Arrow, menu.WithClick(Call(m, &Menu_Manager::Rightbtn)));
     right.interactable = carCount > 1;
     manager.StoreLeftbtn = &left;
     manager.StoreRightbtn = &right;
-    auto& lock =
-        MakeImage(garage, "Lock", Rect::Center({200, 120}, {90, 90}), Rgb(30, 30, 40, 0.85f), "lock");
+    auto& lock = MakeImage(garage, "Lock", Rect::Center({200, 120}, {90, 90}), palette::LockShade, "lock");
     lock.SetActive(false);
     manager.Lock = &lock;
-    auto& buy = MakeButton(garage, "Buybtn", Rect::At({0.5f, 0}, {0, 60}, {260, 90}), "BUY", Rgb(60, 170, 90),
-                           menu.WithClick(Call(m, &Menu_Manager::BuyBtnFunc)));
+    auto& buy = MakeButton(garage, "Buybtn", Rect::At({0.5f, 0}, {0, 60}, {260, 90}), "BUY",
+                           palette::MenuGreen, menu.WithClick(Call(m, &Menu_Manager::BuyBtnFunc)));
     buy.gameObject().SetActive(false);
     // The price sits on the buy button, so it shows only while the car is for sale.
-    auto& priceBox =
-        MakeImage(buy.gameObject(), "PriceBox", Rect{{0.5f, 1}, {0.5f, 1}, {0.5f, 0}, {0, 16}, {300, 70}},
-                  Rgb(16, 20, 44, 0.85f));
+    auto& priceBox = MakeImage(buy.gameObject(), "PriceBox",
+                               Rect{{0.5f, 1}, {0.5f, 1}, {0.5f, 0}, {0, 16}, {300, 70}}, palette::InfoBox);
     priceBox.GetComponent<hw::Image>()->raycastTarget = false;
-    MakeImage(priceBox, "CoinIcon", Rect::At({0, 0.5f}, {10, 0}, {50, 50}), Rgb(255, 200, 40), "coin");
+    MakeImage(priceBox, "CoinIcon", Rect::At({0, 0.5f}, {10, 0}, {50, 50}), palette::Gold, "coin");
     manager.PriceTxt = &MakeText(priceBox, "PriceTxt", Rect::At({1, 0.5f}, {-15, 0}, {220, 60}),
                                  std::to_string(carCount > 0 ? catalog.car(0).price : 0), 36,
                                  Rgb(255, 255, 255), hw::TextAnchor::MiddleRight);
     manager.Buybtn = &buy.gameObject();
-    auto& select =
-        MakeButton(garage, "SelectBtn", Rect::At({0.5f, 0}, {0, 60}, {260, 90}), "SELECT", Rgb(255, 150, 30),
-                   menu.WithClick([m, garageH, modesH, toLevels = menu.CamTo(2)] {
-                       if (auto* p = m.get()) p->SelectionBtn();
-                       Show({{garageH, false}, {modesH, true}})();
-                       toLevels();
-                   }));
+    auto& select = MakeButton(garage, "SelectBtn", Rect::At({0.5f, 0}, {0, 60}, {260, 90}), "SELECT",
+                              palette::Orange, menu.WithClick([m, garageH, modesH, toLevels = menu.CamTo(2)] {
+                                  if (auto* p = m.get()) p->SelectionBtn();
+                                  Show({{garageH, false}, {modesH, true}})();
+                                  toLevels();
+                              }));
     manager.SelectBtn = &select.gameObject();
-    MakeButton(garage, "BackBtn", Rect::At({0, 1}, {40, -40}, {200, 80}), "BACK", Rgb(60, 60, 90),
+    MakeButton(garage, "BackBtn", Rect::At({0, 1}, {40, -40}, {200, 80}), "BACK", palette::Back,
                menu.WithClick([garageH, homeH, toHome = menu.CamTo(0)] {
                    Show({{garageH, false}, {homeH, true}})();
                    toHome();

@@ -5,6 +5,7 @@
 #include "content/content_files.h"
 #include "content/menu/menu_parts.h"
 #include "content/ui_factory.h"
+#include "content/ui_palette.h"
 #include "engine/animator.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -73,11 +74,11 @@ std::vector<std::string> MissionStatements(hw::Engine& engine) {
 // A level button named by its level number: child 0 the number, 1 the highest-unlocked marker,
 // 2 the lock, 3 the selection marker.
 hw::GameObject& MakeLevelButton(hw::GameObject& parent, int level, glm::vec2 position, bool entranceOn) {
-    const hw::Color color = Rgb(60, 110, 200);
+    const hw::Color color = palette::MenuBlue;
     auto& button = MakeButton(parent, std::to_string(level), Rect::At({0, 0.5f}, position, {160, 160}),
                               std::to_string(level), color);
     auto& highest = MakeImage(button.gameObject(), "Highest", Rect::At({0.5f, 1}, {0, 10}, {48, 48}),
-                              Rgb(255, 200, 40), "star");
+                              palette::Gold, "star");
     highest.SetActive(false);
     // A badge in the corner, so the number stays readable.
     auto& lock = MakeImage(button.gameObject(), "Lock", Rect::At({1, 0}, {-6, 6}, {52, 52}),
@@ -96,7 +97,7 @@ hw::GameObject& MakeLevelButton(hw::GameObject& parent, int level, glm::vec2 pos
 void BuildRaceList(const MenuBuild& menu, hw::GameObject& raceList) {
     auto& manager = menu.manager;
     const MM m = menu.m;
-    MakeText(raceList, "Title", Rect::At({0.5f, 1}, {0, -70}, {900, 80}), "RACE", 56, Rgb(255, 200, 40));
+    MakeText(raceList, "Title", Rect::At({0.5f, 1}, {0, -70}, {900, 80}), "RACE", 56, palette::Gold);
     auto& raceGrid = MakeGroup(raceList, "Levels", Rect::Center({0, 40}, {1160, 380}));
     for (int level = 1; level <= LevelCount; ++level) {
         const int col = (level - 1) % 6, rowIndex = (level - 1) / 6;
@@ -113,7 +114,7 @@ void BuildRaceList(const MenuBuild& menu, hw::GameObject& raceList) {
     missionTxt.gameObject().AddComponent<UITextTypeWriter>();
     manager.MissionTxt = &missionTxt;
     auto& racePlay = MakeButton(raceList, "Levelbtnnextbtn", Rect::At({1, 0}, {-60, 50}, {260, 100}), "PLAY",
-                                Rgb(255, 150, 30), menu.WithClick(Call(m, &Menu_Manager::LevelBtnnext)));
+                                palette::Orange, menu.WithClick(Call(m, &Menu_Manager::LevelBtnnext)));
     manager.Levelbtnnextbtn = &racePlay.gameObject();
 }
 
@@ -121,7 +122,7 @@ void BuildRaceList(const MenuBuild& menu, hw::GameObject& raceList) {
 void BuildSoloList(const MenuBuild& menu, hw::GameObject& soloList) {
     auto& manager = menu.manager;
     const MM m = menu.m;
-    MakeText(soloList, "Title", Rect::At({0.5f, 1}, {0, -70}, {900, 80}), "SOLO", 56, Rgb(255, 200, 40));
+    MakeText(soloList, "Title", Rect::At({0.5f, 1}, {0, -70}, {900, 80}), "SOLO", 56, palette::Gold);
     auto& view = MakeGroup(soloList, "LevelScroll", Rect::Center({0, 80}, {1000, 220}));
     auto& viewport = MakeGroup(view, "Viewport", Rect::Fill());
     // Page 2 starts 1000 units in and page 3 1978: the two page positions of the scroll bar.
@@ -148,9 +149,9 @@ void BuildSoloList(const MenuBuild& menu, hw::GameObject& soloList) {
         }));
         manager.LevelBtnSingle.push_back(&b);
     }
-    MakeButton(soloList, "PagePrevBtn", Rect::Center({-560, 80}, {80, 120}), "<", Rgb(70, 90, 160),
+    MakeButton(soloList, "PagePrevBtn", Rect::Center({-560, 80}, {80, 120}), "<", palette::Arrow,
                menu.WithClick(Call(m, &Menu_Manager::LevelSelectionLeftBtnSingle)));
-    MakeButton(soloList, "PageNextBtn", Rect::Center({560, 80}, {80, 120}), ">", Rgb(70, 90, 160),
+    MakeButton(soloList, "PageNextBtn", Rect::Center({560, 80}, {80, 120}), ">", palette::Arrow,
                menu.WithClick(Call(m, &Menu_Manager::LevelSelectionRightBtnSingle)));
     auto& missionSingle = MakeText(soloList, "MissionTxtSingle", Rect::At({0.5f, 0}, {-120, 150}, {900, 90}),
                                    "", 28, Rgb(230, 230, 255));
@@ -158,7 +159,7 @@ void BuildSoloList(const MenuBuild& menu, hw::GameObject& soloList) {
     manager.MissionTxtSingle = &missionSingle;
     auto& soloPlay =
         MakeButton(soloList, "LevelbtnnextbtnSingle", Rect::At({1, 0}, {-60, 50}, {260, 100}), "PLAY",
-                   Rgb(255, 150, 30), menu.WithClick(Call(m, &Menu_Manager::LevelBtnnextSingle)));
+                   palette::Orange, menu.WithClick(Call(m, &Menu_Manager::LevelBtnnextSingle)));
     manager.LevelbtnnextbtnSingle = &soloPlay.gameObject();
     soloList.SetActive(false);
 }
@@ -171,12 +172,11 @@ void BuildLevelLists(const MenuBuild& menu) {
     const MM m = menu.m;
     const auto homeH = menu.homeH(), modesH = menu.modesH(), levelsH = menu.levelsH();
 
-    MakeText(modes, "Title", Rect::At({0.5f, 1}, {0, -90}, {900, 100}), "CHOOSE A MODE", 64,
-             Rgb(255, 200, 40));
+    MakeText(modes, "Title", Rect::At({0.5f, 1}, {0, -90}, {900, 100}), "CHOOSE A MODE", 64, palette::Gold);
     auto& raceList = MakeGroup(levels, "RaceList", Rect::Fill());
     auto& soloList = MakeGroup(levels, "SoloList", Rect::Fill());
     hw::Handle<hw::GameObject> raceH(&raceList), soloH(&soloList);
-    MakeButton(modes, "SoloBtn", Rect::Center({-220, 0}, {360, 200}), "SOLO", Rgb(60, 110, 200),
+    MakeButton(modes, "SoloBtn", Rect::Center({-220, 0}, {360, 200}), "SOLO", palette::MenuBlue,
                menu.WithClick([m, modesH, levelsH, raceH, soloH] {
                    if (auto* p = m.get()) p->ModeSelection(0);
                    Show({{modesH, false}, {levelsH, true}, {raceH, false}, {soloH, true}})();
@@ -186,12 +186,12 @@ void BuildLevelLists(const MenuBuild& menu) {
                    if (auto* p = m.get()) p->ModeSelection(1);
                    Show({{modesH, false}, {levelsH, true}, {raceH, true}, {soloH, false}})();
                }));
-    MakeButton(modes, "BackBtn", Rect::At({0, 1}, {40, -40}, {200, 80}), "BACK", Rgb(60, 60, 90),
+    MakeButton(modes, "BackBtn", Rect::At({0, 1}, {40, -40}, {200, 80}), "BACK", palette::Back,
                menu.WithClick([modesH, homeH, toHome = menu.CamTo(0)] {
                    Show({{modesH, false}, {homeH, true}})();
                    toHome();
                }));
-    MakeButton(levels, "BackBtn", Rect::At({0, 1}, {40, -40}, {200, 80}), "BACK", Rgb(60, 60, 90),
+    MakeButton(levels, "BackBtn", Rect::At({0, 1}, {40, -40}, {200, 80}), "BACK", palette::Back,
                menu.WithClick(Show({{levelsH, false}, {modesH, true}})));
 
     menu.manager.MissionStatement = MissionStatements(menu.engine);

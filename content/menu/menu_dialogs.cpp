@@ -3,9 +3,10 @@
 #include "content/menu/menu_parts.h"
 #include "content/scenes.h"
 #include "content/settings_panel.h"
+#include "content/ui_factory.h"
+#include "content/ui_palette.h"
 #include "engine/audio_source.h"
 #include "engine/camera.h"
-#include "content/ui_factory.h"
 #include "engine/ui/selectable.h"
 #include "menu/rate_us.h"
 #include "menu/setting.h"
@@ -17,16 +18,12 @@ using namespace ui_factory;
 namespace {
 
 void BuildBuyDialog(const MenuBuild& menu) {
-    auto& buyDialog = MakeImage(menu.canvas, "BuyConfirmationDialog", Rect::Fill(), Rgb(0, 0, 0, 0.7f), "");
-    auto& buyBox = MakeImage(buyDialog, "Box", Rect::Center({0, 0}, {620, 320}), Rgb(22, 28, 58));
-    MakeText(buyBox, "Text", Rect::Center({0, 60}, {560, 100}), "Buy this car?", 40, Rgb(255, 255, 255));
-    hw::Handle<hw::GameObject> buyH(&buyDialog);
-    MakeButton(buyBox, "YesBtn", Rect::Center({-140, -80}, {220, 80}), "YES", Rgb(60, 170, 90),
-               menu.WithClick(Call(menu.m, &Menu_Manager::BuyConfirm)));
-    MakeButton(buyBox, "NoBtn", Rect::Center({140, -80}, {220, 80}), "NO", Rgb(200, 60, 60),
-               menu.WithClick(Show({{buyH, false}})));
-    buyDialog.SetActive(false);
-    menu.manager.BuyConfirmationDialog = &buyDialog;
+    auto d = MakeYesNoDialog(menu.canvas, "BuyConfirmationDialog", "Buy this car?", palette::MenuGreen,
+                             palette::MenuRed);
+    hw::Handle<hw::GameObject> buyH(&d.dialog);
+    d.yes.onClick.AddListener(menu.WithClick(Call(menu.m, &Menu_Manager::BuyConfirm)));
+    d.no.onClick.AddListener(menu.WithClick(Show({{buyH, false}})));
+    menu.manager.BuyConfirmationDialog = &d.dialog;
 }
 
 void BuildMenuSettings(const MenuBuild& menu, const Showroom& showroom, hw::Button& settingsBtn) {
@@ -40,16 +37,11 @@ void BuildMenuSettings(const MenuBuild& menu, const Showroom& showroom, hw::Butt
 }
 
 void BuildQuitDialog(const MenuBuild& menu, hw::Button& quitBtn) {
-    auto& quitDialog = MakeImage(menu.canvas, "QuitDialog", Rect::Fill(), Rgb(0, 0, 0, 0.7f), "");
-    auto& quitBox = MakeImage(quitDialog, "Box", Rect::Center({0, 0}, {620, 320}), Rgb(22, 28, 58));
-    MakeText(quitBox, "Text", Rect::Center({0, 60}, {560, 100}), "Do you want to quit?", 40,
-             Rgb(255, 255, 255));
-    hw::Handle<hw::GameObject> quitH(&quitDialog);
-    MakeButton(quitBox, "YesBtn", Rect::Center({-140, -80}, {220, 80}), "YES", Rgb(200, 60, 60),
-               menu.WithClick(Call(menu.m, &Menu_Manager::Quityes)));
-    MakeButton(quitBox, "NoBtn", Rect::Center({140, -80}, {220, 80}), "NO", Rgb(60, 170, 90),
-               menu.WithClick(Show({{quitH, false}})));
-    quitDialog.SetActive(false);
+    auto d = MakeYesNoDialog(menu.canvas, "QuitDialog", "Do you want to quit?", palette::MenuRed,
+                             palette::MenuGreen);
+    hw::Handle<hw::GameObject> quitH(&d.dialog);
+    d.yes.onClick.AddListener(menu.WithClick(Call(menu.m, &Menu_Manager::Quityes)));
+    d.no.onClick.AddListener(menu.WithClick(Show({{quitH, false}})));
     quitBtn.onClick.AddListener(menu.WithClick(Show({{quitH, true}})));
 }
 
@@ -64,21 +56,21 @@ void BuildRateDialog(const MenuBuild& menu, hw::Button& rateBtn) {
     for (int i = 0; i < 5; ++i) {
         auto& starBtn = MakeButton(rateBox, "Star" + std::to_string(i + 1),
                                    Rect::Center({-240.0f + 120 * i, 20}, {100, 100}), "", Rgb(0, 0, 0, 0));
-        auto& icon = MakeImage(starBtn.gameObject(), "Icon", Rect::Fill(6), Rgb(255, 200, 40), rate.star);
+        auto& icon = MakeImage(starBtn.gameObject(), "Icon", Rect::Fill(6), palette::Gold, rate.star);
         rate.Stars.push_back(icon.GetComponent<hw::Image>());
         starBtn.onClick.AddListener([r, i] {
             if (auto* p = r.get()) p->Rate(i + 1);
         });
     }
     auto& submit = MakeButton(rateBox, "SubmitButton", Rect::Center({-140, -120}, {240, 80}), "SUBMIT",
-                              Rgb(60, 170, 90), [r] {
+                              palette::MenuGreen, [r] {
                                   if (auto* p = r.get()) {
                                       p->Submit();
                                       p->Thanks();
                                   }
                               });
     submit.gameObject().SetActive(false);
-    MakeButton(rateBox, "CloseBtn", Rect::Center({140, -120}, {240, 80}), "LATER", Rgb(60, 60, 90), [r] {
+    MakeButton(rateBox, "CloseBtn", Rect::Center({140, -120}, {240, 80}), "LATER", palette::Back, [r] {
         if (auto* p = r.get()) p->Close();
     });
     rate.SubmitButton = &submit.gameObject();
@@ -98,7 +90,7 @@ void BuildMenuDialogs(const MenuBuild& menu, const Showroom& showroom, const Hom
     BuildRateDialog(menu, home.rate);
 
     auto& loading = MakeImage(menu.canvas, "Loading", Rect::Fill(), Rgb(10, 12, 26, 0.9f), "");
-    MakeText(loading, "Text", Rect::Center({0, 0}, {600, 100}), "LOADING...", 56, Rgb(255, 200, 40));
+    MakeText(loading, "Text", Rect::Center({0, 0}, {600, 100}), "LOADING...", 56, palette::Gold);
     loading.SetActive(false);
     menu.manager.loading = &loading;
 
