@@ -105,8 +105,6 @@ void AdsLoader::LateUpdate() {
     TotalGamePlayTime += engine().time.deltaTime;
 }
 
-// ---- networks ----
-
 AdNetworks* AdsLoader::Networks() const {
     return engine().GetService<AdNetworks>();
 }
@@ -176,8 +174,6 @@ bool AdsLoader::RequestVideoAd(int adid) {
     }
 }
 
-// ---- sequences ----
-
 std::optional<int> AdsLoader::ParseElement(std::string_view text) {
     std::size_t begin = 0, end = text.size();
     while (begin < end && IsBlank(text[begin])) ++begin;
@@ -232,8 +228,6 @@ bool AdsLoader::ParseSequences() {
     }
     return true;
 }
-
-// ---- requests ----
 
 void AdsLoader::RequestAdSequence(const AdSequence& adsequence, const std::string& type) {
     if (!IsPhone()) {
@@ -321,8 +315,6 @@ void AdsLoader::DoubleDailyReward() {
     SavedState::Of(engine()).SetInt(keys::DoubleDailyReward, 1);
 }
 
-// ---- log ----
-
 void AdsLoader::Log(const std::string& lg) {
     if (unreadLines_.size() >= LogLinesKept) unreadLines_.pop_front();
     unreadLines_.push_back(lg);
@@ -337,8 +329,6 @@ std::vector<std::string> AdsLoader::TakeLogLines() {
     unreadLines_.clear();
     return lines;
 }
-
-// ---- banners ----
 
 bool AdsLoader::BannersAllowed() const {
     if (!IsPhone()) return false;
@@ -385,8 +375,6 @@ void AdsLoader::DestroyBanners() {
     if (AdNetworks* networks = Networks()) networks->network0().DestroyBanner();
 }
 
-// ---- direct requests ----
-
 void AdsLoader::ShowNetwork0Interstitial() {
     if (!IsPhone()) return;
     if (!RequestInterstitialAd(0)) hw::LogInfo("Ad not available");
@@ -418,8 +406,6 @@ void AdsLoader::ShowNetwork3Interstitial() {
 void AdsLoader::ShowNetwork3Rewarded() {
     if (IsPhone()) RequestVideoAd(3);
 }
-
-// ---- analytics ----
 
 std::string AdsLoader::ConvertToTime(float Seconds) {
     return FormatPlayTime(Seconds);
@@ -509,8 +495,6 @@ void AdsLoader::OnHideGame(bool isGameShown) {
     Log(std::string("Success Response: OnHideGame Called isGameShown: ") + TrueFalse(isGameShown));
     Log(std::string("Is game shown: ") + TrueFalse(isGameShown));
 }
-
-// ---- inspection ----
 
 void AdsLoader::Inspect(hw::Inspector& in) const {
     in("Analyticals", Analyticals);

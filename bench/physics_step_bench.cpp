@@ -72,8 +72,6 @@ bool Restart(int step) {
     return step % 300 == 0;
 }
 
-// ---- our layer ----
-
 struct OurWorld {
     hw::Engine engine;
     hw::PhysicsWorld& world = hw::PhysicsWorld::Of(engine);
@@ -126,8 +124,6 @@ struct OurWorld {
         ++step;
     }
 };
-
-// ---- raw Bullet, set up as our layer sets it up ----
 
 struct RawWorld {
     btDefaultCollisionConfiguration config;

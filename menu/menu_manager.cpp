@@ -119,8 +119,6 @@ void Menu_Manager::Update() {
     }
 }
 
-// Garage.
-
 bool Menu_Manager::IsOwned(int car) const {
     if (car == 0) return true;
     if (car < 0 || car >= static_cast<int>(InfoPanel.size())) return false;
@@ -231,8 +229,6 @@ void Menu_Manager::waitforInfopanelOff() {
         if (auto* bar = stats->GetChild(i))
             if (auto* animate = bar->GetComponent<EasyUIAnimate>()) animate->SetEnabled(false);
 }
-
-// Levels and modes.
 
 void Menu_Manager::ListStartUp() {
     RunFirstRunInitialisation(Saved().store());
@@ -394,8 +390,6 @@ void Menu_Manager::Tutorialbtn() {
     SetActive(loading, true);
     engine().LoadScene("Tutorial");
 }
-
-// Menu actions.
 
 void Menu_Manager::ShowRewardedVideo() {
     RequestRewardedVideo(engine(), RewardPurpose::FreeCoins);

@@ -49,8 +49,6 @@ void Tween::Kill() {
         }
 }
 
-// ---- starting ----
-
 namespace {
 hw::Engine& EngineOf(const hw::GameObject& object) {
     if (object.scene()) return object.scene()->engine();
