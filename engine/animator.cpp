@@ -186,6 +186,16 @@ void Animator::Inspect(Inspector& in) const {
     in("parameters", params);
     in("useUnscaledTime", useUnscaledTime);
     in("speed", speed);
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& state : states) {
+        nlohmann::json to = nlohmann::json::array();
+        for (const auto& t : state.transitions) to.push_back(t.to);
+        list.push_back({{"name", state.name},
+                        {"keys", state.clip.keys.size()},
+                        {"loop", state.clip.loop},
+                        {"transitions", to}});
+    }
+    in("states", list);
 }
 
 }  // namespace hw
