@@ -113,6 +113,10 @@ void NativeAdPanel::Inspect(hw::Inspector& in) const {
     in("LTextureImages", LTextureImages);
     in("headline", nativeAd ? nativeAd->GetHeadlineText() : std::string());
     in("starRating", nativeAd ? nativeAd->GetStarRating() : 0.0);
+    in("StarActiveColor", StarActiveColor);
+    in("StarInactiveColor", StarInactiveColor);
+    in("adLoader", adLoader != nullptr);
+    in("nativeAd", nativeAd != nullptr);
 }
 
 }  // namespace highwire

@@ -64,6 +64,10 @@ void AudioSource::Inspect(Inspector& in) const {
     in("loop", loop);
     in("isPlaying", playing_);
     in("playCount", playCount_);
+    in("pitch", pitch);
+    in("playOnAwake", playOnAwake);
+    in("mute", mute);
+    in("playhead", playhead);
 }
 
 }  // namespace hw

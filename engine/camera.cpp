@@ -37,6 +37,8 @@ void Camera::Inspect(Inspector& in) const {
     in("nearClipPlane", nearClipPlane);
     in("farClipPlane", farClipPlane);
     in("depth", depth);
+    in("backgroundColor", backgroundColor);
+    in("drawSky", drawSky);
 }
 
 }  // namespace hw

@@ -11,9 +11,13 @@
 
 namespace highwire {
 
-LoadingManager* LoadingManager::instance() { return hw::Engine::Current().GetInstance<LoadingManager>(); }
+LoadingManager* LoadingManager::instance() {
+    return hw::Engine::Current().GetInstance<LoadingManager>();
+}
 
-void LoadingManager::Awake() { engine().SetInstance(this); }
+void LoadingManager::Awake() {
+    engine().SetInstance(this);
+}
 
 void LoadingManager::LoadLevel(const std::string& LoadSceneName, const std::string& UnloadSceneName) {
     if (auto* promo = engine().GetService<CrossPromotionHook>(); promo && promo->showLoadingCrossPromotion)
@@ -61,6 +65,11 @@ void LoadingManager::Inspect(hw::Inspector& in) const {
     in("loadingSceneName", loadingSceneName);
     in("unloadSceneName", unloadSceneName);
     in("progress", operation ? operation->progress : 0.0f);
+    in("operation", operation ? nlohmann::json{{"sceneName", operation->sceneName},
+                                               {"progress", operation->progress},
+                                               {"isDone", operation->isDone},
+                                               {"allowSceneActivation", operation->allowSceneActivation}}
+                              : nlohmann::json());
 }
 
 }  // namespace highwire

@@ -454,6 +454,29 @@ void Menu_Manager::Inspect(hw::Inspector& in) const {
     in("RewardCoins", RewardCoins);
     in("VehiclePrice", VehiclePrice);
     in("MissionStatement", MissionStatement);
+    in("StoreObject", StoreObject);
+    in("InfoPanel", InfoPanel);
+    in("PriceTxt", PriceTxt);
+    in("coins", coins);
+    in("Lock", Lock);
+    in("Buybtn", Buybtn);
+    in("SelectBtn", SelectBtn);
+    in("BuyConfirmationDialog", BuyConfirmationDialog);
+    in("StoreLeftbtn", StoreLeftbtn);
+    in("StoreRightbtn", StoreRightbtn);
+    in("LeftRightParticle", LeftRightParticle);
+    in("LevelBtn", LevelBtn);
+    in("LevelBtnSingle", LevelBtnSingle);
+    in("MissionTxt", MissionTxt);
+    in("MissionTxtSingle", MissionTxtSingle);
+    in("Levelbtnnextbtn", Levelbtnnextbtn);
+    in("LevelbtnnextbtnSingle", LevelbtnnextbtnSingle);
+    in("LevelSliderSingle", LevelSliderSingle);
+    in("LevelSelectionpanel", LevelSelectionpanel);
+    in("loading", loading);
+    in("CamFar", CamFar);
+    in("postprocessing", postprocessing);
+    in("clicksoundaudio", clicksoundaudio);
 }
 
 }  // namespace highwire

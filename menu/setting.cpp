@@ -213,6 +213,13 @@ void Setting::Inspect(hw::Inspector& in) const {
     in("ControlslLR", ControlslLR);
     in("CamFar", CamFar);
     in("postprocessing", postprocessing);
+    in("QualityLeft", QualityLeft);
+    in("QualityRight", QualityRight);
+    in("ShadowOn", ShadowOn);
+    in("ShadowLeft", ShadowLeft);
+    in("ShadowOff", ShadowOff);
+    in("ShadowRight", ShadowRight);
+    in("RightSideControls", RightSideControls);
 }
 
 }  // namespace highwire

@@ -7,6 +7,7 @@
 #include "engine/game_object.h"
 #include "engine/inspector.h"
 #include "engine/log.h"
+#include "engine/ui/selectable.h"
 #include "platform/video/video_player.h"
 #include "platform/web/web_client.h"
 #include "promo/cross_promo_utils.h"
@@ -247,6 +248,20 @@ void CrossPromotion::Inspect(hw::Inspector& in) const {
     in("AppsCount", _currentDesc ? _currentDesc->AppsCount : 0);
     in("homeApp", homeApp_);
     in("loadingApp", loadingApp_);
+    in("FullscreenVideoPlayer", FullscreenVideoPlayer);
+    in("HomeGameNameText", HomeGameNameText);
+    in("HomeButton", HomeButton);
+    in("LoadingScreenIcon", LoadingScreenIcon);
+    in("LoadingGameNameText", LoadingGameNameText);
+    in("LoadingAccountText", LoadingAccountText);
+    in("LoadingButton", LoadingButton);
+    in("AccountIcon", AccountIcon);
+    in("AccountPromoImage", AccountPromoImage);
+    in("AccountVideo", AccountVideo);
+    in("maxDescriptorBytes", maxDescriptorBytes);
+    in("maxImageBytes", maxImageBytes);
+    in("maxVideoBytes", maxVideoBytes);
+    in("_currentDesc", _currentDesc.has_value());
 }
 
 }  // namespace highwire

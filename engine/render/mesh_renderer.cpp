@@ -16,6 +16,7 @@ void MeshRenderer::Inspect(Inspector& in) const {
     in("castShadows", castShadows());
     in("receiveShadows", receiveShadows);
     in("isStatic", isStatic);
+    in("shadowCastingMode", shadowCastingMode);
 }
 
 }  // namespace hw

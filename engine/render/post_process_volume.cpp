@@ -7,6 +7,11 @@ namespace hw {
 void PostProcessVolume::Inspect(Inspector& in) const {
     in("bloomIntensity", bloomIntensity);
     in("saturation", saturation);
+    in("bloomThreshold", bloomThreshold);
+    in("exposure", exposure);
+    in("contrast", contrast);
+    in("colorFilter", colorFilter);
+    in("vignette", vignette);
 }
 
 }  // namespace hw

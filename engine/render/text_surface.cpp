@@ -116,6 +116,9 @@ void TextSurface::Refresh() {
 void TextSurface::Inspect(Inspector& in) const {
     in("texture", name_);
     in("text", drawnText_);
+    in("width", width);
+    in("height", height);
+    in("background", background);
 }
 
 }  // namespace hw

@@ -25,6 +25,7 @@ void Image::Inspect(Inspector& in) const {
 void RawImage::Inspect(Inspector& in) const {
     Graphic::Inspect(in);
     in("hasTexture", texture != nullptr);
+    in("texture", texture);
 }
 
 void Text::Inspect(Inspector& in) const {
@@ -37,6 +38,7 @@ void CanvasGroup::Inspect(Inspector& in) const {
     in("alpha", alpha);
     in("interactable", interactable);
     in("blocksRaycasts", blocksRaycasts);
+    in("ignoreParentGroups", ignoreParentGroups);
 }
 
 float GroupAlpha(const GameObject& object) {

@@ -19,6 +19,11 @@ void Selectable::Inspect(Inspector& in) const {
     in("interactable", interactable);
 }
 
+void Button::Inspect(Inspector& in) const {
+    Selectable::Inspect(in);
+    in("onClick", onClick);
+}
+
 bool Button::Press() {
     if (!IsInteractable()) return false;
     onClick.Invoke();
@@ -47,6 +52,13 @@ void Toggle::OnPointerClick(const PointerEvent&) {
 void Toggle::Inspect(Inspector& in) const {
     Selectable::Inspect(in);
     in("isOn", isOn_);
+    in("onValueChanged", onValueChanged);
+    in("group", group);
+    in("graphic", graphic);
+}
+
+void ToggleGroup::Inspect(Inspector& in) const {
+    in("allowSwitchOff", allowSwitchOff);
 }
 
 void ToggleGroup::NotifyOn(Toggle& toggle) {
@@ -90,6 +102,8 @@ void Slider::Inspect(Inspector& in) const {
     in("minValue", minValue);
     in("maxValue", maxValue);
     in("fillImage", fillImage);
+    in("onValueChanged", onValueChanged);
+    in("wholeNumbers", wholeNumbers);
 }
 
 void Scrollbar::SetValue(float v) {
@@ -110,6 +124,8 @@ void Scrollbar::OnDrag(const PointerEvent& e) {
 void Scrollbar::Inspect(Inspector& in) const {
     Selectable::Inspect(in);
     in("value", value_);
+    in("onValueChanged", onValueChanged);
+    in("size", size);
 }
 
 void ScrollRect::Start() {

@@ -25,6 +25,7 @@ class Button : public Selectable {
     /// A press as the player would make it: clicks only when interactable.
     bool Press();
     void OnPointerClick(const PointerEvent&) override { Press(); }
+    void Inspect(Inspector& in) const override;
 };
 
 class ToggleGroup;
@@ -51,6 +52,7 @@ class ToggleGroup : public Component {
   public:
     bool allowSwitchOff = false;
     void NotifyOn(Toggle& toggle);
+    void Inspect(Inspector& in) const override;
 };
 
 class Slider : public Selectable {

@@ -236,6 +236,8 @@ void AiDriver::Inspect(hw::Inspector& in) const {
     in("Detector", Detector);
     in("laps", laps_);
     in("targetSpeed", targetSpeed_);
+    in("lookAheadPerSpeed", lookAheadPerSpeed);
+    in("brakeDeceleration", brakeDeceleration);
 }
 
 }  // namespace highwire

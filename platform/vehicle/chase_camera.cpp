@@ -137,6 +137,14 @@ void ChaseCamera::Inspect(hw::Inspector& in) const {
     in("lookAhead", lookAhead);
     in("nitroKick", nitroKick);
     in("orbit", orbit_);
+    in("fullSpeed", fullSpeed);
+    in("lookHeight", lookHeight);
+    in("headingSharpness", headingSharpness);
+    in("kickSharpness", kickSharpness);
+    in("followSharpness", followSharpness);
+    in("fovSharpness", fovSharpness);
+    in("clearance", clearance);
+    in("orbitReturnSpeed", orbitReturnSpeed);
 }
 
 }  // namespace highwire

@@ -35,6 +35,8 @@ void ControlButton::OnDisable() {
 void ControlButton::Inspect(hw::Inspector& in) const {
     in("Pressed", Pressed);
     in("interactable", interactable);
+    in("onDown", onDown);
+    in("onUp", onUp);
 }
 
 }  // namespace highwire

@@ -106,11 +106,40 @@ void ControlLayout::Update() {
         RightSideControlBtn();
 }
 
+namespace {
+
+nlohmann::json SetJson(const ControlSet& set) {
+    using hw::Inspector;
+    return {{"gas", Inspector::ToJson(set.gas)},
+            {"brake", Inspector::ToJson(set.brake)},
+            {"left", Inspector::ToJson(set.left)},
+            {"right", Inspector::ToJson(set.right)},
+            {"steeringWheel", Inspector::ToJson(set.steeringWheel)},
+            {"handbrake", Inspector::ToJson(set.handbrake)},
+            {"nitro", Inspector::ToJson(set.nitro)}};
+}
+
+nlohmann::json AnchorJson(const UiAnchor& a) {
+    using hw::Inspector;
+    return {{"anchorMin", Inspector::ToJson(a.anchorMin)},
+            {"anchorMax", Inspector::ToJson(a.anchorMax)},
+            {"pivot", Inspector::ToJson(a.pivot)},
+            {"anchoredPosition", Inspector::ToJson(a.anchoredPosition)}};
+}
+
+}  // namespace
+
 void ControlLayout::Inspect(hw::Inspector& in) const {
     in("leftSideActive", leftActive_);
     in("dragArea", dragArea);
     in("camera", camera);
     in("dragDegreesPerUnit", dragDegreesPerUnit);
+    in("leftSet", SetJson(leftSet));
+    in("rightSet", SetJson(rightSet));
+    in("brakeRightAnchor", AnchorJson(brakeRightAnchor));
+    in("brakeLeftAnchor", AnchorJson(brakeLeftAnchor));
+    in("gyroBrakeRightAnchor", AnchorJson(gyroBrakeRightAnchor));
+    in("gyroBrakeLeftAnchor", AnchorJson(gyroBrakeLeftAnchor));
 }
 
 }  // namespace highwire

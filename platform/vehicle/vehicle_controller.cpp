@@ -458,6 +458,20 @@ void VehicleController::Inspect(hw::Inspector& in) const {
     in("groundedWheels", GroundedWheels());
     in("speedEffect", speedEffect);
     in("wheelVisuals", wheelVisuals);
+    in("nitroSpendPerSecond", nitroSpendPerSecond);
+    in("nitroRefillDelay", nitroRefillDelay);
+    in("wheelBase", wheelBase);
+    in("trackWidth", trackWidth);
+    in("wheelRadius", wheelRadius);
+    in("attachHeight", attachHeight);
+    in("suspensionTravel", suspensionTravel);
+    in("suspensionFrequency", suspensionFrequency);
+    in("suspensionDamping", suspensionDamping);
+    in("maxSteerAngle", maxSteerAngle);
+    in("highSpeedSteerAngle", highSpeedSteerAngle);
+    in("grip", grip);
+    in("downforce", downforce);
+    in("airLeveling", airLeveling);
 }
 
 }  // namespace highwire

@@ -119,6 +119,11 @@ void VideoPlayer::Inspect(hw::Inspector& in) const {
     in("frameCount", static_cast<double>(frameCount_));
     in("textureVersion", static_cast<double>(texture ? texture->version : 0));
     in("lastError", lastError_);
+    in("playOnAwake", playOnAwake);
+    in("texture", texture);
+    in("loopPointReached", loopPointReached);
+    in("prepareCompleted", prepareCompleted);
+    in("errorReceived", errorReceived);
 }
 
 }  // namespace highwire
