@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/input.h"
+#include "engine/inspector.h"
 #include "engine/picking.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -30,6 +31,10 @@ void TapSurface::Update() {
             if (downHere && Hits(touch.position)) OnTap();
         }
     }
+}
+
+void TapSurface::Inspect(Inspector& in) const {
+    in("onClick", onClick);
 }
 
 }  // namespace hw

@@ -15,6 +15,7 @@ class TapSurface : public Component {
     UiEvent<> onClick;
 
     void Update() override;
+    void Inspect(Inspector& in) const override;
 
   protected:
     /// A click; raises onClick.

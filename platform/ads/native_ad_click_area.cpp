@@ -14,7 +14,7 @@ void NativeAdClickArea::Inspect(hw::Inspector& in) const {
     auto shown = ad.lock();
     in("registered", shown != nullptr);
     in("clicks", shown ? shown->clicks() : 0);
-    in("onClick", onClick);
+    TapSurface::Inspect(in);
 }
 
 }  // namespace highwire
