@@ -71,7 +71,7 @@ Setting& BuildSettingsPanel(hw::GameObject& parent, bool inRace) {
         MakeImage(shadows, "ShadowLeft", Rect::At({1, 0.5f}, {-20, 0}, {56, 56}), Rgb(60, 170, 90), "circle");
     auto& shadowOff = MakeButton(shadows, "ShadowOff", Rect::At({1, 0.5f}, {-260, 0}, {300, 56}), "OFF",
                                  Rgb(120, 120, 130));
-    auto& shadowRight = MakeImage(shadows, "ShadowRight", Rect::At({1, 0.5f}, {-500, 0}, {56, 56}),
+    auto& shadowRight = MakeImage(shadows, "ShadowRight", Rect::At({1, 0.5f}, {-20, 0}, {56, 56}),
                                   Rgb(120, 120, 130), "ring");
     for (auto* o : {&shadowOn.gameObject(), &shadowLeft, &shadowOff.gameObject(), &shadowRight})
         o->SetActive(false);

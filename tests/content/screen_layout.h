@@ -46,6 +46,7 @@ class ScreenLayout {
         texts_.clear();
         pictures_.clear();
         controls_.clear();
+        marks_.clear();
         order_ = 0;
         for (hw::GameObject* root : roots)
             if (root && root->activeInHierarchy()) Walk(*root, NoClip());
@@ -72,6 +73,12 @@ class ScreenLayout {
                     Overlap(a.rect, b.rect, 2.0f))
                     Find("control " + a.object->Path() + " over the control " + b.object->Path());
             }
+        // A mark or picture lying on a control it is no part of (a toggle's mark on another button).
+        for (const Picture& mark : marks_)
+            for (const Picture& c : controls_)
+                if (!Under(*mark.object, *c.object) && !Under(*c.object, *mark.object) &&
+                    Overlap(mark.rect, c.rect, 3.0f))
+                    Find("picture " + mark.object->Path() + " on the control " + c.object->Path());
         return findings_;
     }
 
@@ -137,6 +144,9 @@ class ScreenLayout {
             const int order = order_++;
             if (picture && Solid(o, *image, r, canvas->rect())) pictures_.push_back({&o, r, order});
             if (picture && o.GetComponent<hw::Selectable>()) controls_.push_back({&o, r, order});
+            if (picture && !o.GetComponent<hw::Selectable>() && image->color.a > 0.3f &&
+                r.size().x < canvas->rect().size().x * 0.5f && r.size().y < canvas->rect().size().y * 0.5f)
+                marks_.push_back({&o, r, order});
             if (writing && fontsOk_) AddText(*text, r, order);
             if (const auto* slider = o.GetComponent<hw::Slider>()) {
                 const hw::Image* fill = slider->fillImage.get();
@@ -179,6 +189,7 @@ class ScreenLayout {
     std::vector<DrawnText> texts_;
     std::vector<Picture> pictures_;
     std::vector<Picture> controls_;
+    std::vector<Picture> marks_;
     int order_ = 0;
     hw::FontAtlas fonts_;
     bool fontsOk_ = false;
