@@ -1,6 +1,10 @@
 #include "app/command_line.h"
 
+#include <sys/stat.h>
+
+#include <cctype>
 #include <charconv>
+#include <cstdint>
 
 namespace highwire {
 
@@ -34,6 +38,35 @@ const char* ControlsText() {
            "  full screen           F11\n";
 }
 
+namespace {
+
+// Bounded runs are for tools and tests: ten hours is far past any of them.
+constexpr double kMaxSeconds = 36000.0;
+constexpr unsigned long long kMaxFrames = 36000ull * 60;
+constexpr off_t kMaxScriptBytes = 16 * 1024 * 1024;
+
+bool AllDecimal(const std::string& v, bool allowPoint) {
+    if (v.empty()) return false;
+    int points = 0;
+    for (char c : v) {
+        if (c == '.' && allowPoint && ++points == 1) continue;
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    }
+    return v != ".";
+}
+
+// A script is read to its end, so a folder, a device or a huge file is refused up front. A missing
+// file is reported when the game opens it.
+std::string ScriptProblem(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    if (!S_ISREG(st.st_mode)) return "the script \"" + path + "\" is not a regular file";
+    if (st.st_size > kMaxScriptBytes) return "the script \"" + path + "\" is over 16 MiB";
+    return {};
+}
+
+}  // namespace
+
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string* error) {
     CommandLine cl;
     auto fail = [&](const std::string& message) -> std::optional<CommandLine> {
@@ -57,13 +90,17 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (a == "--version") {
             cl.version = true;
         } else if (a == "--script") {
-            if (!value(cl.script)) return fail("--script needs a file");
+            if (!value(cl.script) || cl.script.empty()) return fail("--script needs a file");
+            if (cl.script != "-") {
+                const std::string problem = ScriptProblem(cl.script);
+                if (!problem.empty()) return fail(problem);
+            }
         } else if (a == "--data-dir") {
-            if (!value(cl.dataDir)) return fail("--data-dir needs a folder");
+            if (!value(cl.dataDir) || cl.dataDir.empty()) return fail("--data-dir needs a folder");
         } else if (a == "--content-dir") {
-            if (!value(cl.contentDir)) return fail("--content-dir needs a folder");
+            if (!value(cl.contentDir) || cl.contentDir.empty()) return fail("--content-dir needs a folder");
         } else if (a == "--screenshot") {
-            if (!value(cl.screenshot)) return fail("--screenshot needs a file");
+            if (!value(cl.screenshot) || cl.screenshot.empty()) return fail("--screenshot needs a file");
         } else if (a == "--scene") {
             if (!value(cl.scene)) return fail("--scene needs a scene name");
         } else if (a == "--device") {
@@ -73,21 +110,26 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             cl.device = *platform;
         } else if (a == "--seconds") {
             if (!value(v)) return fail("--seconds needs a number");
-            try {
-                size_t used = 0;
-                double s = std::stod(v, &used);
-                if (used != v.size() || !(s >= 0))
-                    return fail("--seconds needs a number of seconds, not \"" + v + "\"");
-                cl.seconds = s;
-            } catch (...) {
-                return fail("--seconds needs a number of seconds, not \"" + v + "\"");
+            double s = -1;
+            if (AllDecimal(v, true)) {
+                auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), s, std::chars_format::fixed);
+                if (ec != std::errc() || end != v.data() + v.size()) s = -1;
             }
+            if (!(s >= 0 && s <= kMaxSeconds))
+                return fail("--seconds needs a decimal number of seconds from 0 to 36000, not \"" + v + "\"");
+            cl.seconds = s;
         } else if (a == "--frames" || a == "--seed") {
             if (!value(v)) return fail(a + " needs a whole number");
+            const unsigned long long most = a == "--frames" ? kMaxFrames : UINT32_MAX;
             unsigned long long n = 0;
-            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-            if (ec != std::errc() || end != v.data() + v.size())
-                return fail(a + " needs a whole number, not \"" + v + "\"");
+            bool good = AllDecimal(v, false);
+            if (good) {
+                auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+                good = ec == std::errc() && end == v.data() + v.size() && n <= most;
+            }
+            if (!good)
+                return fail(a + " needs a decimal whole number from 0 to " + std::to_string(most) +
+                            ", not \"" + v + "\"");
             if (a == "--frames")
                 cl.frames = static_cast<long>(n);
             else

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/game_process.h"
+#include "tests/game_binary.h"
+
+namespace {
+
+std::string Quoted(const std::string& arg) {
+    std::string out = "'";
+    for (char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+struct Outcome {
+    int status = -1;
+    std::string output;
+};
+
+Outcome RunGame(const std::vector<std::string>& args) {
+    std::string command = Quoted(testpaths::GameBinary()) + " --headless";
+    for (const std::string& a : args) command += " " + Quoted(a);
+    command += " </dev/null 2>&1";
+    Outcome outcome;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return outcome;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0 && outcome.output.size() < 1 << 20)
+        outcome.output.append(buffer, n);
+    const int raw = ::pclose(pipe);
+    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return outcome;
+}
+
+TEST(CommandLine, OutOfRangeOrOddArgumentsAreRefusedWithAClearError) {
+    const auto dir = e2e::TempDir("cmdline");
+    const std::string big = dir + "/big.txt";
+    {
+        std::ofstream out(big);
+        out << std::string(17 * 1024 * 1024, '\n');
+    }
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {{"--seconds", "inf"}, "--seconds"},
+        {{"--seconds", "nan"}, "--seconds"},
+        {{"--seconds", "1e308"}, "--seconds"},
+        {{"--seconds", "36001"}, "--seconds"},
+        {{"--seconds", "0x10"}, "--seconds"},
+        {{"--seconds", "-1"}, "--seconds"},
+        {{"--frames", "9223372036854775808"}, "--frames"},
+        {{"--frames", "18446744073709551615"}, "--frames"},
+        {{"--frames", "100000000"}, "--frames"},
+        {{"--frames", "0x10"}, "--frames"},
+        {{"--frames", "+5"}, "--frames"},
+        {{"--seed", "4294967296"}, "--seed"},
+        {{"--script", dir}, "not a regular file"},
+        {{"--script", "/dev/zero"}, "not a regular file"},
+        {{"--script", big}, "over 16 MiB"},
+        {{"--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--content-dir", ""}, "--content-dir needs a folder"},
+        {{"--screenshot", ""}, "--screenshot needs a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        const Outcome outcome = RunGame(c.args);
+        EXPECT_EQ(outcome.status, 2) << outcome.output;
+        EXPECT_NE(outcome.output.find(c.says), std::string::npos) << outcome.output;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, DecimalBoundsInRangeStillRun) {
+    const auto dir = e2e::TempDir("cmdline_ok");
+    const Outcome seconds = RunGame({"--data-dir", dir, "--seconds", "0.5"});
+    EXPECT_EQ(seconds.status, 0) << seconds.output;
+    const Outcome frames = RunGame({"--data-dir", dir, "--frames", "3", "--seed", "4294967295"});
+    EXPECT_EQ(frames.status, 0) << frames.output;
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
