@@ -1,6 +1,12 @@
 #include "engine/render/render_system.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -20,6 +26,44 @@
 namespace hw {
 
 namespace {
+
+// Writes the bytes beside `path` under a fresh name (O_CREAT|O_EXCL: never an existing file or a
+// link planted there) and renames them into place, so a reader never sees half a picture.
+bool WriteFileAtomically(const std::string& path, const std::vector<unsigned char>& bytes,
+                         std::string* error) {
+    const std::filesystem::path file(path);
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    std::string pattern = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+        *error = std::strerror(errno);
+        return false;
+    }
+    bool ok = ::fchmod(fd, 0644) == 0;
+    for (size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    if (!ok) *error = std::strerror(errno);
+    if (::close(fd) != 0 && ok) {
+        *error = std::strerror(errno);
+        ok = false;
+    }
+    if (ok && ::rename(pattern.c_str(), path.c_str()) != 0) {
+        *error = std::strerror(errno);
+        ok = false;
+    }
+    if (!ok) ::unlink(pattern.c_str());
+    return ok;
+}
+
+void AppendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<unsigned char>*>(context);
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
 
 // The engine's renderer and, offscreen, the context it draws with.
 struct RenderService {
@@ -138,6 +182,11 @@ bool SaveScreenshot(Engine& engine, const std::string& path, int width, int heig
         LogError("Screenshot: \"" + path + "\" must end in .png");
         return false;
     }
+    struct stat existing {};
+    if (::lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        LogError("Screenshot: \"" + path + "\" is a link or not a regular file; not replacing it");
+        return false;
+    }
     if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
         LogError("Screenshot: size " + std::to_string(width) + "x" + std::to_string(height) +
                  " is out of range");
@@ -163,17 +212,11 @@ bool SaveScreenshot(Engine& engine, const std::string& path, int width, int heig
                     &flipped[static_cast<size_t>(y) * row]);
     for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
 
-    const std::string temp = path + ".part";
-    if (!stbi_write_png(temp.c_str(), width, height, 4, flipped.data(), static_cast<int>(row))) {
-        LogError("Screenshot: cannot write \"" + path + "\"");
-        std::remove(temp.c_str());
-        return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        LogError("Screenshot: cannot write \"" + path + "\": " + ec.message());
-        std::remove(temp.c_str());
+    std::vector<unsigned char> png;
+    std::string error;
+    if (!stbi_write_png_to_func(AppendBytes, &png, width, height, 4, flipped.data(), static_cast<int>(row)) ||
+        !WriteFileAtomically(path, png, &error)) {
+        LogError("Screenshot: cannot write \"" + path + "\"" + (error.empty() ? "" : ": " + error));
         return false;
     }
     LogInfo("Screenshot saved to " + path);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -277,6 +279,30 @@ TEST_F(Screenshot, RefusesFilesThatAreNotPng) {
     EXPECT_FALSE(SaveScreenshot(engine_, ""));
     EXPECT_FALSE(SaveScreenshot(engine_, (dir_ / "missing" / "shot.png").string()));
     EXPECT_FALSE(std::filesystem::exists(dir_ / "shot.txt"));
+}
+
+TEST_F(Screenshot, NeverWritesThroughALinkAndLeavesNoTemporaryFiles) {
+    BuildScene();
+    const auto victim = dir_ / "victim.txt";
+    { std::ofstream(victim) << "keep me"; }
+    // A link at the target is refused; one planted where a fixed temporary name would be is ignored.
+    std::filesystem::create_symlink(victim, dir_ / "link.png");
+    EXPECT_FALSE(SaveScreenshot(engine_, Path("link.png")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "link.png"));
+    std::filesystem::create_symlink(victim, dir_ / "shot.png.part");
+    ASSERT_TRUE(SaveScreenshot(engine_, Path("shot.png")));
+    ASSERT_TRUE(SaveScreenshot(engine_, Path("shot.png")));
+    std::ifstream in(victim);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "keep me");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir_ / "shot.png"));
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) names.insert(entry.path().filename());
+    EXPECT_EQ(names, (std::set<std::string>{"link.png", "shot.png", "shot.png.part", "victim.txt"}));
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load(Path("shot.png").c_str(), &w, &h, &channels, 4);
+    EXPECT_NE(data, nullptr);
+    stbi_image_free(data);
 }
 
 }  // namespace
