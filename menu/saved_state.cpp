@@ -72,7 +72,8 @@ int SavedState::UnlockedLevel() const {
 }
 
 void SavedState::AdvanceUnlock(int level, int lastLevel) const {
-    const int unlock = UnlockedLevel();
+    // A damaged save may hold any int; the unlock never leaves 1 .. lastLevel + 1 here.
+    const int unlock = std::clamp(UnlockedLevel(), 1, std::max(lastLevel, 0) + 1);
     if (level >= unlock - 1) SetInt(UnlockKey(Mode()), std::min(unlock + 1, lastLevel + 1));
 }
 

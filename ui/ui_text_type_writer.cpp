@@ -145,7 +145,7 @@ hw::Sequence UITextTypeWriter1::PlayText() {
     const int unlocked = SavedState::Of(engine()).GetInt(keys::UnlockLevelSingle);
     // Past the last level (every solo level done) the last text is typed; no entry past the end is read.
     const int last = static_cast<int>(story.size()) - 1;
-    const int index = std::clamp(unlocked - 1, 0, last);
+    const int index = std::clamp(unlocked, 1, last + 1) - 1;
     co_await TypeInto(txt, story[static_cast<size_t>(index)], Speed);
 }
 

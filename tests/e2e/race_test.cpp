@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <string>
@@ -210,6 +211,24 @@ TEST(RaceE2E, ACarDrivenOffTheCourseRespawnsAtTheLastCheckpointPassed) {
     EXPECT_EQ(ui["lifecheck"].get<int>(), 1);
     EXPECT_FALSE(race.Active("Canvas/GameOverDialog"));
     (void)oldCar;
+}
+
+TEST(RaceE2E, SavedLevelsAtTheEndsOfIntPlayTheNearestLevelAndTheMenuStillOpens) {
+    struct Case {
+        int mode, saved, played;
+    };
+    for (const Case& c :
+         {Case{0, INT_MIN, 1}, Case{0, INT_MAX, 12}, Case{1, INT_MIN, 1}, Case{1, INT_MAX, 12}}) {
+        SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.saved));
+        Race race(c.mode, c.saved);
+        race.Seconds(2);
+        EXPECT_EQ(race.Setup()["PlayedLevel"], c.played);
+        race.Set("UnlockLevel", c.saved);
+        race.Set("UnlockLevelSingle", c.saved);
+        race.Ok({{"cmd", "load"}, {"scene", "MainMenu"}});
+        race.Seconds(2);
+        EXPECT_EQ(race.Ok({{"cmd", "scene"}})["scene"], "MainMenu");
+    }
 }
 
 TEST(RaceE2E, ARunLeftIdleFailsAtTheTimeLimitAndPaysNothing) {

@@ -73,7 +73,8 @@ TEST(SavedState, ClearingTheNewestOpenLevelOpensOneMoreUpToOnePastTheLast) {
         int level, unlock, after;
     };
     for (const Case& c : {Case{3, 4, 5}, Case{4, 4, 5}, Case{2, 4, 4}, Case{1, 1, 2}, Case{12, 12, 13},
-                          Case{12, 13, 13}, Case{11, 12, 13}}) {
+                          Case{12, 13, 13}, Case{11, 12, 13}, Case{12, INT_MAX, 13},
+                          Case{5, INT_MAX, INT_MAX}, Case{1, INT_MIN, 2}, Case{12, INT_MIN, 2}}) {
         hw::PrefStore prefs("");
         prefs.SetInt(keys::Mode, 1);
         prefs.SetInt(keys::UnlockLevel, c.unlock);
