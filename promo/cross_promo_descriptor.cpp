@@ -1,10 +1,14 @@
 #include "promo/cross_promo_descriptor.h"
 
 #include <array>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_reader.h"
 #include "engine/log.h"
 
 namespace highwire {
@@ -23,10 +27,21 @@ std::string Field(const nlohmann::json& app, const char* key) {
 std::optional<CrossPromoDescriptor> CrossPromoDescriptor::Parse(const std::string& text,
                                                                 const std::string& listSuffix) {
     try {
-        const auto doc = nlohmann::json::parse(text);
+        // A descriptor lists a handful of apps; a download far bigger or deeper is not one.
+        std::string error;
+        const std::optional<nlohmann::json> parsed =
+            hw::ParseJson(text, hw::JsonLimits{1u << 20, 16}, &error);
+        if (!parsed) throw std::runtime_error(error);
+        const nlohmann::json& doc = *parsed;
         CrossPromoDescriptor desc;
         const auto& version = doc.at("Version");
-        if (!version.is_number_integer()) throw std::runtime_error("\"Version\" is not an integer");
+        const bool fits =
+            version.is_number_unsigned()
+                ? version.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                : version.is_number_integer() &&
+                      version.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                      version.get<std::int64_t>() <= std::numeric_limits<int>::max();
+        if (!fits) throw std::runtime_error("\"Version\" is not an integer of 32 bits");
         desc.Version = version.get<int>();
         const auto& list = doc.at("AppsList" + listSuffix);
         if (!list.is_array()) throw std::runtime_error("\"AppsList" + listSuffix + "\" is not a list");
@@ -39,7 +54,7 @@ std::optional<CrossPromoDescriptor> CrossPromoDescriptor::Parse(const std::strin
         }
         return desc;
     } catch (const std::exception& e) {
-        hw::LogError(std::string("SelfCrossPromo: Json parse error (") + e.what() + ")");
+        hw::LogError(std::string("SelfCrossPromo: Json parse error (") + hw::PrintableText(e.what()) + ")");
         return std::nullopt;
     }
 }

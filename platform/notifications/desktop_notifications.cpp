@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <optional>
+#include <stdexcept>
 #include <system_error>
 
+#include "engine/json_reader.h"
 #include "engine/log.h"
 #include "platform/notifications/notification_records.h"
 
@@ -46,23 +50,33 @@ int DesktopNotifications::SendNotification(const Notification& notification, con
 void DesktopNotifications::Load() {
     std::error_code ec;
     if (file_.empty() || !fs::exists(file_, ec)) return;
+    // A few hundred records at most; anything far bigger or deeper is not ours.
+    const hw::JsonLimits limits{1u << 20, 16};
+    std::string error;
     try {
-        std::ifstream in(file_);
-        const json j = json::parse(in);
+        const std::optional<json> parsed = hw::ReadJsonFile(file_, limits, &error);
+        if (!parsed) throw std::runtime_error(error);
+        const json& j = *parsed;
         std::vector<NotificationChannel> channels;
         std::vector<ScheduledNotification> scheduled;
         for (const json& r : j.at("channels")) channels.push_back(ChannelFromRecord(r));
         for (const json& r : j.at("notifications")) scheduled.push_back(NotificationFromRecord(r));
         int next = j.at("nextId").get<int>();
-        for (const auto& s : scheduled) next = std::max(next, s.id + 1);
+        for (const auto& s : scheduled) {
+            if (s.id < 0 || s.id == std::numeric_limits<int>::max())
+                throw std::runtime_error("notification id " + std::to_string(s.id) + " is out of range");
+            next = std::max(next, s.id + 1);
+        }
+        if (next < 0 || next == std::numeric_limits<int>::max())
+            throw std::runtime_error("nextId " + std::to_string(next) + " is out of range");
         channels_ = std::move(channels);
         scheduled_ = std::move(scheduled);
         nextId_ = next;
-    } catch (const json::exception& e) {
+    } catch (const std::exception& e) {
         const std::string aside = file_ + ".damaged";
         fs::rename(file_, aside, ec);
-        hw::LogError(file_ + ": damaged notification records (" + e.what() + "); moved to " + aside +
-                     ", starting with none");
+        hw::LogError(file_ + ": damaged notification records (" + hw::PrintableText(e.what()) +
+                     "); moved to " + aside + ", starting with none");
     }
 }
 
@@ -74,7 +88,7 @@ void DesktopNotifications::Save() const {
     const std::string temp = file_ + ".tmp";
     {
         std::ofstream out(temp, std::ios::trunc);
-        out << j.dump(2) << '\n';
+        out << hw::DumpJson(j, 2) << '\n';
         out.flush();
         if (!out) {
             hw::LogError(temp + ": cannot write the notification records; they live until the game ends");

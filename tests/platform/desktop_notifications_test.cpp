@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "platform/notifications/notification_records.h"
@@ -117,6 +118,41 @@ TEST_F(DesktopNotificationsTest, ADamagedFileIsMovedAsideAndTheServiceStartsEmpt
     EXPECT_TRUE(log.Contains("damaged notification records"));
     service.RegisterChannel(Channel("channel_0", "Default Channel"));
     EXPECT_EQ(DesktopNotifications(file, clock).Channels().size(), 1u);
+}
+
+TEST_F(DesktopNotificationsTest, OversizedDeepOrOutOfRangeRecordsAreMovedAside) {
+    {
+        DesktopNotifications writer(file, clock);
+        writer.SendNotification(Reminder("Come back", 1), "channel_0");
+    }
+    std::ifstream in(file);
+    const nlohmann::json good = nlohmann::json::parse(in);
+    auto withId = [&](const char* field, int value) {
+        nlohmann::json j = good;
+        if (std::string(field) == "nextId")
+            j["nextId"] = value;
+        else
+            j["notifications"][0]["id"] = value;
+        return j.dump();
+    };
+    const std::vector<std::string> files = {
+        good.dump() + std::string(2u << 20, ' '),
+        "{\"channels\":" + std::string(5000, '[') + std::string(5000, ']') + "}",
+        withId("id", std::numeric_limits<int>::max()),
+        withId("id", -5),
+        withId("nextId", std::numeric_limits<int>::max()),
+    };
+    for (const std::string& text : files) {
+        SCOPED_TRACE(text.substr(0, 60));
+        fs::remove(file + ".damaged");
+        { std::ofstream(file, std::ios::trunc) << text; }
+        ads_test::LogCapture log;
+        DesktopNotifications service(file, clock);
+        EXPECT_TRUE(service.Scheduled().empty());
+        EXPECT_TRUE(fs::exists(file + ".damaged"));
+        EXPECT_TRUE(log.Contains("damaged notification records"));
+        EXPECT_GE(service.SendNotification(Reminder("Again", 2), "channel_0"), 0);
+    }
 }
 
 TEST_F(DesktopNotificationsTest, AnUnwritableFolderKeepsTheRecordsForTheSession) {

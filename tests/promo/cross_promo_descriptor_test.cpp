@@ -39,11 +39,22 @@ TEST(CrossPromoDescriptor, AnyFailureLogsTheParseErrorAndGivesNothing) {
     const int sink = hw::PlatformLog::AddSink([&](hw::LogLevel level, std::string_view m) {
         if (level == hw::LogLevel::Error) errors.emplace_back(m);
     });
-    for (const std::string text :
-         {"", "[]", "{\"Version\":1}", "{\"Version\":1.5,\"AppsList-Android\":[]}",
-          "{\"Version\":1,\"AppsList-Android\":{}}", "{\"Version\":1,\"AppsList-Android\":[3]}",
-          "{\"Version\":1,\"AppsList-Android\":[{\"Id\":[1]}]}"}) {
-        SCOPED_TRACE(text);
+    const std::string apps = "{\"Version\":1,\"AppsList-Android\":[]}";
+    const std::vector<std::string> texts = {
+        "",
+        "[]",
+        "{\"Version\":1}",
+        "{\"Version\":1.5,\"AppsList-Android\":[]}",
+        "{\"Version\":1,\"AppsList-Android\":{}}",
+        "{\"Version\":1,\"AppsList-Android\":[3]}",
+        "{\"Version\":1,\"AppsList-Android\":[{\"Id\":[1]}]}",
+        "{\"Version\":4294967296,\"AppsList-Android\":[]}",
+        "{\"Version\":18446744073709551615,\"AppsList-Android\":[]}",
+        apps + std::string(2u << 20, ' '),
+        "{\"Version\":1,\"AppsList-Android\":[" + std::string(5000, '[') + std::string(5000, ']') + "]}",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 60));
         errors.clear();
         EXPECT_FALSE(CrossPromoDescriptor::Parse(text, "-Android"));
         ASSERT_EQ(errors.size(), 1u);
