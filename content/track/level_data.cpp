@@ -14,6 +14,13 @@ using nlohmann::json;
 
 namespace {
 
+// The shipped courses are under 30 pieces and 1.5 km; these bounds keep a broken or hostile file
+// from building a mesh for minutes and gigabytes.
+constexpr size_t MaxPieces = 400;
+constexpr size_t MaxItemsPerPiece = 100;
+constexpr size_t MaxItems = 2000;
+constexpr float MaxCourseLength = 20000.0f;
+
 struct NamedPiece {
     const char* name;
     PieceType type;
@@ -271,6 +278,11 @@ void ReadPiece(const json& j, const std::string& where, float width, LevelPiece&
         p.Fail("\"items\" must be an array");
         return;
     }
+    if (items->size() > MaxItemsPerPiece) {
+        p.Fail("\"items\" has " + std::to_string(items->size()) + " items; a piece holds at most " +
+               std::to_string(MaxItemsPerPiece));
+        return;
+    }
     for (size_t i = 0; i < items->size(); ++i) {
         const json& item = (*items)[i];
         const std::string itemWhere = where + " (" + name + ") items[" + std::to_string(i) + "]";
@@ -344,7 +356,14 @@ std::optional<LevelData> ReadLevel(const json& j, const std::string& file,
         r.Fail("\"pieces\" must be a non-empty array");
         return std::nullopt;
     }
+    if (pieces->size() > MaxPieces) {
+        r.Fail("\"pieces\" has " + std::to_string(pieces->size()) + " pieces; a level holds at most " +
+               std::to_string(MaxPieces));
+        return std::nullopt;
+    }
     int checkpoints = 0;
+    size_t itemCount = 0;
+    float courseLength = 0.0f;
     for (size_t i = 0; i < pieces->size(); ++i) {
         LevelPiece piece;
         const size_t pieceBefore = errors.size();
@@ -364,8 +383,16 @@ std::optional<LevelData> ReadLevel(const json& j, const std::string& file,
             !level.pieces.empty() && !IsSurface(level.pieces.back().type))
             errors.push_back(where + ": two open pieces in a row leave nothing to land on");
         for (const auto& item : piece.items) checkpoints += item.type == ItemType::Checkpoint;
+        itemCount += piece.items.size();
+        courseLength += piece.length;
         level.pieces.push_back(std::move(piece));
     }
+    if (itemCount > MaxItems)
+        errors.push_back(file + ": the level has " + std::to_string(itemCount) + " items; at most " +
+                         std::to_string(MaxItems));
+    if (courseLength > MaxCourseLength)
+        errors.push_back(file + ": the course is " + Number(courseLength) + " m long; at most " +
+                         Number(MaxCourseLength) + " m");
     if (errors.size() == before && checkpoints == 0)
         errors.push_back(file + ": a level needs at least one checkpoint");
     if (errors.size() != before) return std::nullopt;

@@ -145,6 +145,45 @@ TEST(LevelData, ANonObjectLevelIsRejected) {
     EXPECT_EQ(errors[0], "level_02.json: a level must be a JSON object");
 }
 
+// A level of `count` copies of `middle` between the start and the finish.
+json LevelOf(size_t count, const json& middle) {
+    json j = Fixture();
+    json pieces = json::array({j["pieces"][0], j["pieces"][1]});
+    for (size_t i = 0; i < count; ++i) pieces.push_back(middle);
+    pieces.push_back(j["pieces"].back());
+    j["pieces"] = pieces;
+    return j;
+}
+
+TEST(LevelData, OversizedLevelsAreRefusedWithTheBoundTheyBreak) {
+    json gifts = json::array();
+    for (int i = 0; i < 100; ++i) gifts.push_back({{"type", "gift"}, {"at", i * 0.3}});
+    json crowded = json::array();
+    for (int i = 0; i < 150; ++i) crowded.push_back({{"type", "gift"}, {"at", i * 0.2}});
+    struct Case {
+        json level;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {LevelOf(3000, {{"type", "straight"}, {"length", 1000}}), "a level holds at most 400"},
+        {LevelOf(300, {{"type", "straight"}, {"length", 100}}), "m long; at most 20000 m"},
+        {LevelOf(30, {{"type", "straight"}, {"length", 40}, {"items", gifts}}), "items; at most 2000"},
+        {LevelOf(1, {{"type", "straight"}, {"length", 40}, {"items", crowded}}), "a piece holds at most 100"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> errors;
+        EXPECT_FALSE(ReadLevel(c.level, "level_05.json", &errors));
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors[0].find(c.says), std::string::npos) << errors[0];
+        EXPECT_EQ(errors[0].rfind("level_05.json", 0), 0u) << errors[0];
+    }
+    std::vector<std::string> errors;
+    EXPECT_TRUE(
+        ReadLevel(LevelOf(390, {{"type", "straight"}, {"length", 40}, {"items", json::array({gifts[0]})}}),
+                  "level_05.json", &errors))
+        << (errors.empty() ? "" : errors[0]);
+}
+
 // A folder of its own with one broken level file and one that is not JSON at all.
 class LevelFiles : public ::testing::Test {
   protected:
