@@ -22,6 +22,8 @@ const char* UsageText() {
            "  --device NAME         desktop, android or ios: the platform identity the game sees\n"
            "  --seed N              seeds every random draw of the game\n"
            "  --scene NAME          start in this scene instead of the splash\n"
+           "  --setting KEY=VALUE   overrides a value of settings.json (KEY a \"/\" path, VALUE JSON or "
+           "text)\n"
            "  --version             print the version and exit\n"
            "  --help                print this text and exit\n";
 }
@@ -103,6 +105,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             if (!value(cl.screenshot) || cl.screenshot.empty()) return fail("--screenshot needs a file");
         } else if (a == "--scene") {
             if (!value(cl.scene)) return fail("--scene needs a scene name");
+        } else if (a == "--setting") {
+            if (!value(v) || v.find('=') == std::string::npos || v.front() == '=')
+                return fail("--setting needs KEY=VALUE");
+            cl.settings.emplace_back(v.substr(0, v.find('=')), v.substr(v.find('=') + 1));
         } else if (a == "--device") {
             if (!value(v)) return fail("--device needs desktop, android or ios");
             auto platform = hw::Device::ParsePlatform(v);

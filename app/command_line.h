@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/device.h"
@@ -20,6 +21,7 @@ struct CommandLine {
     std::optional<double> seconds;
     std::optional<long> frames;
     std::optional<std::uint32_t> seed;
+    std::vector<std::pair<std::string, std::string>> settings;  // --setting KEY=VALUE, in order
     bool help = false;
     bool version = false;
 };

@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
     options.contentDir = cl->contentDir;
     options.device = cl->device;
     options.headless = cl->headless;
+    options.settingOverrides = cl->settings;
     if (!highwire::SetUpGame(engine, options, &error)) {
         std::fprintf(stderr, "highwire: %s\n", error.c_str());
         return 1;

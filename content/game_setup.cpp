@@ -19,6 +19,7 @@
 #include "engine/settings.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/wall_clock.h"
 #include "platform/notifications/desktop_notifications.h"
 #include "platform/notifications/notification_commands.h"
 #include "platform/web/web_client.h"
@@ -36,6 +37,21 @@ bool SetUpGame(hw::Engine& engine, const GameOptions& options, std::string* erro
     if (!settingsError.empty()) {
         if (error) *error = settingsError;
         return false;
+    }
+    if (!options.settingOverrides.empty()) {
+        nlohmann::json values = settings.json();
+        for (const auto& [key, text] : options.settingOverrides) {
+            auto value = nlohmann::json::parse(text, nullptr, false);
+            try {
+                values[nlohmann::json::json_pointer("/" + key)] =
+                    value.is_discarded() ? nlohmann::json(text) : value;
+            } catch (const nlohmann::json::exception& e) {
+                if (error) *error = "the setting \"" + key + "\" cannot be set: " + e.what();
+                return false;
+            }
+            hw::LogInfo("setting \"" + key + "\" set from the command line");
+        }
+        settings = hw::Settings::FromJson(std::move(values));
     }
     engine.SetService(std::make_shared<hw::Settings>(settings));
 
@@ -65,6 +81,7 @@ bool SetUpGame(hw::Engine& engine, const GameOptions& options, std::string* erro
     engine.SetService(std::make_shared<hw::UiScreen>());
     engine.SetService(std::make_shared<hw::AudioMaster>());
     engine.SetService(std::make_shared<hw::WebClient>(engine));
+    engine.SetService(std::make_shared<hw::WallClock>());
 
     auto automation = std::make_shared<hw::Automation>();
     hw::RegisterEngineCommands(*automation, engine);

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/device.h"
 
@@ -15,6 +17,8 @@ struct GameOptions {
     std::string contentDir;  // empty: the built-in content folder
     hw::DevicePlatform device = hw::DevicePlatform::Desktop;
     bool headless = true;
+    /// Values that replace those of settings.json: a "/" path and a JSON value (else a text).
+    std::vector<std::pair<std::string, std::string>> settingOverrides;
 };
 
 /// Opens the game's services on the engine (data folder, preference store, settings, remote

@@ -90,6 +90,7 @@ void BuildMainMenuScene(hw::Scene& scene) {
     const auto homeButtons = main_menu::BuildHomePanel(menu);
     main_menu::BuildGaragePanel(menu);
     main_menu::BuildLevelLists(menu);
+    main_menu::BuildDailyRewardWindow(menu);
     main_menu::BuildMenuDialogs(menu, showroom, homeButtons);
     BuildHomeCrossPromotion(home, canvas);
     WireBackKey(canvas);

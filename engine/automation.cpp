@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "engine/application_pause.h"
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -270,6 +271,11 @@ void RegisterEngineCommands(Automation& a, Engine& engine) {
         auto* device = engine.GetService<Device>();
         if (!device) throw AutomationError("no device services");
         return json{{"urls", device->openedUrls()}};
+    });
+    a.Register("pause", [&engine](const json& r) {
+        const bool paused = Automation::RequireBool(r, "paused");
+        SendApplicationPause(engine, paused);
+        return json{{"paused", paused}};
     });
     a.Register("quit", [&engine](const json&) {
         engine.Quit();

@@ -36,7 +36,7 @@ private:
 };
 
 /// The engine's own commands: frames, seconds, scene, click, state, find, inspect, load, pref,
-/// setpref, key, timescale, quit.
+/// setpref, key, timescale, time, pause, quit.
 void RegisterEngineCommands(Automation& automation, Engine& engine);
 
 }  // namespace hw

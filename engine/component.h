@@ -24,6 +24,7 @@ struct Collision;
 //   OnDisable  when it stops being active and enabled; its sequences stop for good
 //   OnDestroy  at the end of the frame in which it was destroyed, or when its scene is replaced
 //   OnApplicationQuit  once, when the application quits (SendApplicationQuit), before teardown
+//   OnApplicationPause when the window loses or regains its focus, or a phone app leaves or returns
 // Public fields are configuration set by content; constructor values are the defaults.
 class Component {
   public:
@@ -67,6 +68,8 @@ class Component {
     virtual void OnDestroy() {}
     /// Called on active and enabled components when the application quits.
     virtual void OnApplicationQuit() {}
+    /// Called on active and enabled components when the application pauses (true) or resumes (false).
+    virtual void OnApplicationPause(bool /*paused*/) {}
     /// Physics reports, after each physics step.
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnTriggerEnter(Collider&) {}

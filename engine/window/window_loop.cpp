@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/application_pause.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio_source.h"
 #include "engine/engine.h"
@@ -92,6 +93,7 @@ bool RunWindowLoop(Engine& engine, const WindowOptions& options) {
     bool fullscreen = options.fullscreen;
     bool running = true;
     bool pausedByFocus = false;
+    bool appPaused = false;
     long frames = 0;
     while (running && !engine.quitRequested()) {
         int ww = 1, wh = 1, dw = 1, dh = 1;
@@ -106,6 +108,15 @@ bool RunWindowLoop(Engine& engine, const WindowOptions& options) {
             if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
                 fullscreen = !fullscreen;
                 SDL_SetWindowFullscreen(window->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            }
+            // Focus on a desktop, the background on a phone: the game hears each change once.
+            const bool leaving = e.type == SDL_APP_WILLENTERBACKGROUND ||
+                                 (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST);
+            const bool returning = e.type == SDL_APP_DIDENTERFOREGROUND ||
+                                   (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+            if ((leaving && !appPaused) || (returning && appPaused)) {
+                appPaused = leaving;
+                SendApplicationPause(engine, appPaused);
             }
             if (e.type == SDL_WINDOWEVENT) {
                 AudioMaster* master = engine.GetService<AudioMaster>();

@@ -30,11 +30,19 @@ class GameProcess {
 public:
     // Adds a fresh data folder unless the arguments name one.
     explicit GameProcess(std::vector<std::string> args) {
-        bool hasData = false;
-        for (auto& a : args) hasData |= a == "--data-dir";
+        bool hasData = false, hasWorldClock = false;
+        for (auto& a : args) {
+            hasData |= a == "--data-dir";
+            hasWorldClock |= a.rfind("worldClock/url=", 0) == 0;
+        }
         if (!hasData) {
             args.push_back("--data-dir");
             args.push_back(TempDir("data"));
+        }
+        // Tests talk to loopback only: nothing listens on port 9, so the world clock fails at once.
+        if (!hasWorldClock) {
+            args.push_back("--setting");
+            args.push_back("worldClock/url=http://127.0.0.1:9/");
         }
         signal(SIGPIPE, SIG_IGN);  // a crashed game must fail the test, not kill it
         int in[2], out[2];

@@ -28,6 +28,8 @@ class MenuFixture : public ::testing::Test {
         dir_ = pattern;
         GameOptions options;
         options.dataDir = dir_;
+        // Tests talk to loopback only: nothing listens on port 9, so the world clock fails at once.
+        options.settingOverrides = {{"worldClock/url", "http://127.0.0.1:9/"}};
         std::string error;
         ASSERT_TRUE(SetUpGame(engine, options, &error)) << error;
     }

@@ -1,0 +1,116 @@
+#include "menu/daily_rewards.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/inspector.h"
+#include "engine/log.h"
+#include "engine/pref_store.h"
+#include "menu/saved_state.h"
+
+namespace highwire {
+
+namespace {
+hw::PrefStore* Prefs(const hw::Engine& engine) {
+    return engine.GetService<hw::PrefStore>();
+}
+}  // namespace
+
+DailyRewards* DailyRewards::instance(const hw::Engine& engine) {
+    return engine.GetInstance<DailyRewards>();
+}
+
+void DailyRewards::Awake() {
+    CalendarClock::Awake();
+    if (!duplicate()) engine().SetInstance<DailyRewards>(this);
+}
+
+void DailyRewards::OnClockReady() {
+    if (auto* prefs = Prefs(engine())) debugTime = std::chrono::hours(prefs->GetInt(Key(keys::DebugTime)));
+    CheckRewards();
+}
+
+void DailyRewards::CheckRewards() {
+    auto* prefs = Prefs(engine());
+    if (!prefs) return;
+    const std::string text = prefs->GetString(Key(keys::LastRewardTime));
+    lastReward = prefs->GetInt(Key(keys::LastReward));
+    if (text.empty()) {
+        availableReward = 1;
+        return;
+    }
+    if (auto parsed = ParseRoundTrip(text, now.offset)) {
+        lastRewardTime = parsed;
+        const double h =
+            std::chrono::duration<double, std::ratio<3600>>(ClaimTime() - *lastRewardTime).count();
+        hw::LogInfo("ID " + Id() + " Last claim was " + std::to_string(static_cast<long long>(h)) +
+                    " hours ago.");
+        // |h|: a claim time ahead of the clock by a day or more counts as a day gone by.
+        const long long d = static_cast<long long>(std::abs(h) / 24.0);
+        if (d == 0) {
+            availableReward = 0;
+            return;
+        }
+    } else {
+        // A damaged time must not lock the calendar for good: the next day in order opens, and
+        // the claim writes a sound time.
+        hw::LogError("ID " + Id() + " the saved last claim time \"" + text +
+                     "\" cannot be read; the next prize is open");
+    }
+    if (lastReward >= static_cast<int>(rewards.size())) {
+        availableReward = 1;
+        lastReward = 0;
+    } else {
+        availableReward = std::max(lastReward, 0) + 1;
+    }
+    hw::LogInfo("ID " + Id() + " Player can claim prize " + std::to_string(availableReward));
+}
+
+void DailyRewards::ClaimPrize() {
+    auto* prefs = Prefs(engine());
+    if (availableReward >= 1 && prefs) {
+        const int day = availableReward;
+        onClaimPrize.Invoke(day);
+        // The balance is never negative, whatever a prize says.
+        prefs->SetInt(keys::Coins, std::max(0, prefs->GetInt(keys::Coins) + GetReward(day).reward));
+        prefs->SetInt(Key(keys::LastReward), day);
+        prefs->SetString(Key(keys::LastRewardTime), FormatRoundTrip(ClaimTime()));
+        prefs->SetInt(Key(keys::DebugTime),
+                      static_cast<int>(std::chrono::duration_cast<std::chrono::hours>(debugTime).count()));
+    } else {
+        hw::LogError("Error! The player is trying to claim the same reward twice.");
+    }
+    CheckRewards();
+}
+
+const Reward& DailyRewards::GetReward(int day) const {
+    static const Reward none;
+    if (day < 1 || day > static_cast<int>(rewards.size())) return none;
+    return rewards[static_cast<size_t>(day - 1)];
+}
+
+Ticks DailyRewards::GetTimeDifference() const {
+    if (!lastRewardTime) return Ticks::zero();
+    return (*lastRewardTime + std::chrono::hours(24)) - ClaimTime();
+}
+
+void DailyRewards::Reset() {
+    if (auto* prefs = Prefs(engine())) {
+        prefs->DeleteKey(Key(keys::LastRewardTime));
+        prefs->DeleteKey(Key(keys::LastReward));
+        prefs->DeleteKey(Key(keys::DebugTime));
+    }
+}
+
+void DailyRewards::Inspect(hw::Inspector& in) const {
+    CalendarClock::Inspect(in);
+    in("rewards", static_cast<int>(rewards.size()));
+    in("lastRewardTime", lastRewardTime ? FormatRoundTrip(*lastRewardTime) : std::string());
+    in("availableReward", availableReward);
+    in("lastReward", lastReward);
+    in("keepOpen", keepOpen);
+    in("debugTime", std::chrono::duration<double>(debugTime).count());
+}
+
+}  // namespace highwire
