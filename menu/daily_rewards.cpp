@@ -11,12 +11,6 @@
 
 namespace highwire {
 
-namespace {
-hw::PrefStore* Prefs(const hw::Engine& engine) {
-    return engine.GetService<hw::PrefStore>();
-}
-}  // namespace
-
 DailyRewards* DailyRewards::instance(const hw::Engine& engine) {
     return engine.GetInstance<DailyRewards>();
 }
@@ -27,15 +21,14 @@ void DailyRewards::Awake() {
 }
 
 void DailyRewards::OnClockReady() {
-    if (auto* prefs = Prefs(engine())) debugTime = std::chrono::hours(prefs->GetInt(Key(keys::DebugTime)));
+    debugTime = std::chrono::hours(SavedState::Of(engine()).GetInt(Key(keys::DebugTime)));
     CheckRewards();
 }
 
 void DailyRewards::CheckRewards() {
-    auto* prefs = Prefs(engine());
-    if (!prefs) return;
-    const std::string text = prefs->GetString(Key(keys::LastRewardTime));
-    lastReward = prefs->GetInt(Key(keys::LastReward));
+    const auto saved = SavedState::Of(engine());
+    const std::string text = saved.GetString(Key(keys::LastRewardTime));
+    lastReward = saved.GetInt(Key(keys::LastReward));
     if (text.empty()) {
         availableReward = 1;
         return;
@@ -68,16 +61,15 @@ void DailyRewards::CheckRewards() {
 }
 
 void DailyRewards::ClaimPrize() {
-    auto* prefs = Prefs(engine());
-    if (availableReward >= 1 && prefs) {
+    if (availableReward >= 1) {
         const int day = availableReward;
         onClaimPrize.Invoke(day);
-        // The balance is never negative, whatever a prize says.
-        prefs->SetInt(keys::Coins, std::max(0, prefs->GetInt(keys::Coins) + GetReward(day).reward));
-        prefs->SetInt(Key(keys::LastReward), day);
-        prefs->SetString(Key(keys::LastRewardTime), FormatRoundTrip(ClaimTime()));
-        prefs->SetInt(Key(keys::DebugTime),
-                      static_cast<int>(std::chrono::duration_cast<std::chrono::hours>(debugTime).count()));
+        const auto saved = SavedState::Of(engine());
+        saved.AddCoins(GetReward(day).reward);
+        saved.SetInt(Key(keys::LastReward), day);
+        saved.SetString(Key(keys::LastRewardTime), FormatRoundTrip(ClaimTime()));
+        saved.SetInt(Key(keys::DebugTime),
+                     static_cast<int>(std::chrono::duration_cast<std::chrono::hours>(debugTime).count()));
     } else {
         hw::LogError("Error! The player is trying to claim the same reward twice.");
     }
@@ -96,11 +88,10 @@ Ticks DailyRewards::GetTimeDifference() const {
 }
 
 void DailyRewards::Reset() {
-    if (auto* prefs = Prefs(engine())) {
-        prefs->DeleteKey(Key(keys::LastRewardTime));
-        prefs->DeleteKey(Key(keys::LastReward));
-        prefs->DeleteKey(Key(keys::DebugTime));
-    }
+    auto& store = SavedState::Of(engine()).store();
+    store.DeleteKey(Key(keys::LastRewardTime));
+    store.DeleteKey(Key(keys::LastReward));
+    store.DeleteKey(Key(keys::DebugTime));
 }
 
 void DailyRewards::Inspect(hw::Inspector& in) const {
