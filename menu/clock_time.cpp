@@ -3,6 +3,8 @@
 #include <cctype>
 #include <sstream>
 
+#include "engine/json_reader.h"
+
 namespace highwire {
 
 namespace {
@@ -96,7 +98,9 @@ std::optional<ClockTime> ParseCustom(const std::string& text, const std::string&
     // Services that answer in UTC write "Z" where the offset goes.
     if (endsWithOffset && !input.empty() && input.back() == 'Z') input.replace(input.size() - 1, 1, "+00:00");
     auto parsed = ParseWith(input, libraryFormat, true, {});
-    if (!parsed && error) *error = "\"" + text + "\" does not match the date format \"" + format + "\"";
+    if (!parsed && error)
+        *error = "\"" + hw::PrintableText(text) + "\" does not match the date format \"" +
+                 hw::PrintableText(format) + "\"";
     return parsed;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/inspector.h"
+#include "engine/json_reader.h"
 #include "engine/log.h"
 #include "engine/pref_store.h"
 #include "menu/saved_state.h"
@@ -48,7 +49,7 @@ void DailyRewards::CheckRewards() {
     } else {
         // A damaged time must not lock the calendar for good: the next day in order opens, and
         // the claim writes a sound time.
-        hw::LogError("ID " + Id() + " the saved last claim time \"" + text +
+        hw::LogError("ID " + Id() + " the saved last claim time \"" + hw::PrintableText(text) +
                      "\" cannot be read; the next prize is open");
     }
     if (lastReward >= static_cast<int>(rewards.size())) {

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/inspector.h"
+#include "engine/json_reader.h"
 #include "engine/log.h"
 #include "platform/web/web_client.h"
 
@@ -75,11 +76,13 @@ hw::Sequence WorldClockBuilder::Fetch(std::string url, std::string format, int m
 }
 
 bool WorldClockBuilder::Read(const std::string& body, const std::string& format) {
-    const auto doc = nlohmann::json::parse(body, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        errorMessage = "the world-time answer is not a JSON record";
+    std::string problem;
+    const auto parsed = hw::ParseJson(body, hw::JsonLimits{maxAnswerBytes, 16}, &problem);
+    if (!parsed || !parsed->is_object()) {
+        errorMessage = "the world-time answer is not a JSON record" + (problem.empty() ? "" : ": " + problem);
         return false;
     }
+    const nlohmann::json& doc = *parsed;
     auto text = [&](const char* key) {
         auto it = doc.find(key);
         return it != doc.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -93,14 +96,13 @@ bool WorldClockBuilder::Read(const std::string& body, const std::string& format)
     read.serviceResponse = text("serviceResponse");
     if (auto it = doc.find("currentFileTime"); it != doc.end() && it->is_number_integer())
         read.currentFileTime = it->get<std::int64_t>();
-    std::string problem;
-    auto parsed = ParseCustom(read.currentDateTime, format, &problem);
-    if (!parsed) {
+    auto date = ParseCustom(read.currentDateTime, format, &problem);
+    if (!date) {
         errorMessage = "currentDateTime: " + problem;
         return false;
     }
     record = read;
-    worldClockDate = parsed;
+    worldClockDate = date;
     return true;
 }
 

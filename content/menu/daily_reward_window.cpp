@@ -51,13 +51,14 @@ DailyRewardUI& MakeDayCell(hw::GameObject& parent, int index, const Reward& priz
                                  Rect::Center(position, {136, 200}), Rgb(50, 60, 115));
     auto& cell = cellObject.AddComponent<DailyRewardUI>();
     cell.claimImageBG = cellObject.GetComponent<hw::Image>();
-    MakeText(cellObject, "DayTxt", Rect::At({0.5f, 1}, {0, -26}, {130, 40}),
+    // The picture first, so that the texts are drawn over it.
+    MakeImage(cellObject, "Icon", Rect::Center({0, -4}, {60, 60}), Rgb(255, 200, 40), prize.sprite);
+    MakeText(cellObject, "DayTxt", Rect::At({0.5f, 1}, {0, -40}, {100, 36}),
              "DAY " + std::to_string(index + 1), 26, Rgb(255, 255, 255));
-    MakeImage(cellObject, "Icon", Rect::Center({0, 6}, {72, 72}), Rgb(255, 200, 40), prize.sprite);
     cell.dailyRewardText = &MakeText(cellObject, "RewardTxt", Rect::At({0.5f, 0}, {0, 30}, {130, 44}), "0",
                                      32, Rgb(255, 255, 255));
     auto& check =
-        MakeImage(cellObject, "CheckIn", Rect::At({1, 1}, {10, 10}, {56, 56}), Rgb(70, 200, 100), "circle");
+        MakeImage(cellObject, "CheckIn", Rect::At({1, 1}, {12, 12}, {48, 48}), Rgb(70, 200, 100), "circle");
     MakeImage(check, "Mark", Rect::Fill(10), Rgb(255, 255, 255), "check");
     check.SetActive(false);
     cell.checkIn = &check;
@@ -139,10 +140,10 @@ void BuildDailyRewardWindow(const MenuBuild& menu) {
     prize.SetActive(false);
     view.panelReward = &prize;
 
-    auto& open = MakeButton(menu.home, "DailyRewardBtn", Rect::At({1, 0}, {-40, 260}, {260, 90}), "",
+    auto& open = MakeButton(menu.home, "DailyRewardBtn", Rect::At({1, 1}, {-300, -20}, {240, 70}), "",
                             Rgb(220, 70, 120), menu.WithClick([] {}));
-    MakeImage(open.gameObject(), "Icon", Rect::At({0, 0.5f}, {16, 0}, {50, 50}), Rgb(255, 220, 80), "gift");
-    MakeText(open.gameObject(), "Label", Rect::At({1, 0.5f}, {-12, 0}, {184, 70}), "DAILY PRIZE", 28);
+    MakeImage(open.gameObject(), "Icon", Rect::At({0, 0.5f}, {14, 0}, {46, 46}), Rgb(255, 220, 80), "gift");
+    MakeText(open.gameObject(), "Label", Rect::At({1, 0.5f}, {-10, 0}, {170, 60}), "DAILY PRIZE", 26);
     view.buttonOpen = &open;
 }
 

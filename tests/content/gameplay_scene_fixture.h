@@ -32,6 +32,8 @@ struct GamePlayScene : ::testing::Test {
         std::filesystem::remove_all(dir);
         highwire::GameOptions options;
         options.dataDir = dir.string();
+        // Tests talk to loopback only: nothing listens on port 9, so the world clock fails at once.
+        options.settingOverrides = {{"worldClock/url", "http://127.0.0.1:9/"}};
         std::string error;
         if (!highwire::SetUpGame(engine, options, &error)) ADD_FAILURE() << error;
         highwire::RunFirstRunInitialisation(prefs());

@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/pref_store.h"
 #include "engine/render/render_system.h"
+#include "engine/settings.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/selectable.h"
 #include "gameplay_scene_fixture.h"
@@ -50,6 +51,18 @@ class ScreenLayouts : public GamePlayScene {
         engine.Frame();
     }
 
+    void OpenDailyPrize(bool claim) {
+        nlohmann::json values = engine.GetService<hw::Settings>()->json();
+        values["worldClock"]["useWorldClockApi"] = false;
+        *engine.GetService<hw::Settings>() = hw::Settings::FromJson(values);
+        for (const char* key :
+             {highwire::keys::LastRewardTime, highwire::keys::LastReward, highwire::keys::DebugTime})
+            prefs().DeleteKey(key);
+        engine.LoadSceneNow("MainMenu");
+        Seconds(1.0);
+        if (claim) Press("Canvas/DailyRewards/RewardPanel/Box/ClaimBtn");
+    }
+
     void Run(const std::vector<Case>& cases, const std::function<void()>& reset) {
         if (!layout.fontsOk()) GTEST_SKIP() << "no system fonts";
         const char* shots = std::getenv("HIGHWIRE_LAYOUT_SHOTS");
@@ -76,7 +89,9 @@ class ScreenLayouts : public GamePlayScene {
 };
 
 TEST_F(ScreenLayouts, TheMenusScreens) {
+    const hw::Settings original = *engine.GetService<hw::Settings>();
     auto reset = [&] {
+        *engine.GetService<hw::Settings>() = original;
         engine.LoadSceneNow("MainMenu");
         Seconds(2.5);
     };
@@ -121,6 +136,11 @@ TEST_F(ScreenLayouts, TheMenusScreens) {
              Press("Canvas/GaragePanel/Buybtn");
          },
          {"Canvas/BuyConfirmationDialog"}},
+        // The daily prize on the device's clock, so that it opens without a world-time service.
+        {"menu_daily_prize", [&] { OpenDailyPrize(false); }, {"Canvas/DailyRewards/RewardPanel"}},
+        {"menu_daily_prize_claimed",
+         [&] { OpenDailyPrize(true); },
+         {"Canvas/DailyRewards/RewardPanel/PanelReward"}},
     };
     Run(cases, reset);
 }
