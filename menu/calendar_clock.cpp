@@ -82,6 +82,7 @@ void CalendarClock::Inspect(hw::Inspector& in) const {
     in("errorMessage", errorMessage);
     in("isErrorConnect", isErrorConnect);
     in("isInitialized", isInitialized);
+    in("onInitialize", onInitialize);
 }
 
 }  // namespace highwire

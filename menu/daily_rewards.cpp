@@ -103,6 +103,7 @@ void DailyRewards::Inspect(hw::Inspector& in) const {
     in("lastReward", lastReward);
     in("keepOpen", keepOpen);
     in("debugTime", std::chrono::duration<double>(debugTime).count());
+    in("onClaimPrize", onClaimPrize);
 }
 
 }  // namespace highwire

@@ -217,12 +217,24 @@ void DailyRewardsInterface::OnReloadSceneClick() {
 
 void DailyRewardsInterface::Inspect(hw::Inspector& in) const {
     in("rewardPanel", rewardPanel);
+    in("dailyRewardsListButtons", dailyRewardsListButtons);
+    in("buttonClaim", buttonClaim);
     in("panelReward", panelReward);
-    in("textTimeDue", textTimeDue);
     in("textReward", textReward);
+    in("buttonCloseReward", buttonCloseReward);
+    in("textTimeDue", textTimeDue);
+    in("RewardScrollbar", RewardScrollbar);
     in("isDebug", isDebug);
+    in("panelDebug", panelDebug);
+    in("buttonAdvanceDay", buttonAdvanceDay);
+    in("buttonAdvanceHour", buttonAdvanceHour);
+    in("buttonReset", buttonReset);
+    in("buttonReloadScene", buttonReloadScene);
+    in("buttonOpen", buttonOpen);
+    in("buttonCloseWindow", buttonCloseWindow);
     in("readyToClaim", readyToClaim);
-    in("cells", static_cast<int>(dailyRewardsUI.size()));
+    in("dailyRewardsUI", dailyRewardsUI);
+    in("dailyRewards", dailyRewards);
 }
 
 }  // namespace highwire
