@@ -17,6 +17,7 @@
 #include "engine/log.h"
 #include "engine/render/light.h"
 #include "engine/render/post_process_volume.h"
+#include "engine/render/quality_settings.h"
 #include "engine/scene.h"
 #include "menu/saved_state.h"
 #include "platform/vehicle/chase_camera.h"
@@ -124,7 +125,7 @@ void BuildTutorialScene(hw::Scene& scene) {
     const int quality = saved.GetInt(keys::QualitySetting);
     if (quality >= 0 && quality <= 2) {
         post.SetActive(false);
-        camera.farClipPlane = 500.0f * static_cast<float>(quality + 1);
+        camera.farClipPlane = hw::QualitySettings::FarClip(quality);
     }
 
     hw::GameObject& complete = BuildTutorialComplete(scene);
