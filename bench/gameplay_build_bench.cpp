@@ -25,6 +25,7 @@ struct Game {
     Game() {
         hw::PlatformLog::SetQuiet(true);
         highwire::GameOptions options;
+        options.settingOverrides = highwire::LoopbackAddresses();
         options.dataDir = dir.string();
         std::string error;
         highwire::SetUpGame(*engine, options, &error);

@@ -38,6 +38,7 @@ class Race {
     Race() : engine_(Config()) {
         hw::PlatformLog::SetQuiet(true);
         GameOptions options;
+        options.settingOverrides = LoopbackAddresses();
         options.dataDir = folder_.string();
         std::string error;
         if (!SetUpGame(engine_, options, &error)) throw std::runtime_error(error);

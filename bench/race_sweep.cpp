@@ -42,6 +42,7 @@ class SweepRace {
         char pattern[] = "/tmp/highwire-sweep-XXXXXX";
         if (char* d = mkdtemp(pattern)) folder_ = d;
         GameOptions options;
+        options.settingOverrides = LoopbackAddresses();
         options.dataDir = folder_;
         std::string error;
         if (!SetUpGame(engine_, options, &error)) {
@@ -223,8 +224,8 @@ bool SweepSeeds(int first, int last, int seeds) {
         std::sort(ends.begin(), ends.end());
         const double median = ends.empty() ? 0 : ends[ends.size() / 2];
         const double longest = ends.empty() ? 0 : ends.back();
-        std::printf("%-5d | %5d | %8d | %6d | %8.1f / %-9.1f | %.1f\n", level, limit, finished, failed, median,
-                    longest, bound);
+        std::printf("%-5d | %5d | %8d | %6d | %8.1f / %-9.1f | %.1f\n", level, limit, finished, failed,
+                    median, longest, bound);
         std::fflush(stdout);
     }
     return allEnded;

@@ -21,6 +21,13 @@ struct GameOptions {
     std::vector<std::pair<std::string, std::string>> settingOverrides;
 };
 
+/// Setting overrides that point every address the game fetches on its own (world clock, cross-
+/// promotion) at a closed port of this machine, for tests and benchmarks that must not reach out.
+inline std::vector<std::pair<std::string, std::string>> LoopbackAddresses() {
+    return {{"worldClock/url", "http://127.0.0.1:9/"},
+            {"crossPromotion/configFileUrl", "http://127.0.0.1:9/promo.json"}};
+}
+
 /// Opens the game's services on the engine (data folder, preference store, settings, remote
 /// configuration, device, input, UI events, audio master, automation) and registers every scene.
 /// Returns false with `error` set when the settings cannot be read.

@@ -28,6 +28,7 @@ struct Console : ::testing::Test {
     Console() {
         std::filesystem::remove_all(dir);
         highwire::GameOptions options;
+        options.settingOverrides = highwire::LoopbackAddresses();
         options.dataDir = dir.string();
         options.device = hw::DevicePlatform::Android;
         std::string error;

@@ -33,7 +33,7 @@ struct GamePlayScene : ::testing::Test {
         highwire::GameOptions options;
         options.dataDir = dir.string();
         // Tests talk to loopback only: nothing listens on port 9, so the world clock fails at once.
-        options.settingOverrides = {{"worldClock/url", "http://127.0.0.1:9/"}};
+        options.settingOverrides = highwire::LoopbackAddresses();
         std::string error;
         if (!highwire::SetUpGame(engine, options, &error)) ADD_FAILURE() << error;
         highwire::RunFirstRunInitialisation(prefs());

@@ -33,6 +33,7 @@ struct Billboard : ::testing::Test {
 
     Billboard() {
         highwire::GameOptions options;
+        options.settingOverrides = highwire::LoopbackAddresses();
         options.dataDir = dir.string();
         options.device = hw::DevicePlatform::Android;
         std::string error;

@@ -40,6 +40,7 @@ struct Rendered : ::testing::Test {
             GTEST_SKIP() << "no EGL display on this machine: " << error;
         std::filesystem::remove_all(dir);
         highwire::GameOptions options;
+        options.settingOverrides = highwire::LoopbackAddresses();
         options.dataDir = (dir / "data").string();
         options.device = hw::DevicePlatform::Android;
         if (!highwire::SetUpGame(engine, options, &error)) FAIL() << error;

@@ -36,6 +36,7 @@ struct TutorialScene : ::testing::Test {
     TutorialScene() {
         std::filesystem::remove_all(dir);
         highwire::GameOptions options;
+        options.settingOverrides = highwire::LoopbackAddresses();
         options.dataDir = dir.string();
         options.headless = true;
         std::string error;

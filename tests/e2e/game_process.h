@@ -19,7 +19,8 @@
 namespace e2e {
 
 inline std::string TempDir(const std::string& tag) {
-    std::string pattern = (std::filesystem::temp_directory_path() / ("highwire-e2e-" + tag + "-XXXXXX")).string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / ("highwire-e2e-" + tag + "-XXXXXX")).string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
@@ -27,13 +28,14 @@ inline std::string TempDir(const std::string& tag) {
 }
 
 class GameProcess {
-public:
+  public:
     // Adds a fresh data folder unless the arguments name one.
     explicit GameProcess(std::vector<std::string> args) {
-        bool hasData = false, hasWorldClock = false;
+        bool hasData = false, hasWorldClock = false, hasPromo = false;
         for (auto& a : args) {
             hasData |= a == "--data-dir";
             hasWorldClock |= a.rfind("worldClock/url=", 0) == 0;
+            hasPromo |= a.rfind("crossPromotion/configFileUrl=", 0) == 0 || a == "--content-dir";
         }
         if (!hasData) {
             args.push_back("--data-dir");
@@ -43,6 +45,10 @@ public:
         if (!hasWorldClock) {
             args.push_back("--setting");
             args.push_back("worldClock/url=http://127.0.0.1:9/");
+        }
+        if (!hasPromo) {
+            args.push_back("--setting");
+            args.push_back("crossPromotion/configFileUrl=http://127.0.0.1:9/promo.json");
         }
         signal(SIGPIPE, SIG_IGN);  // a crashed game must fail the test, not kill it
         int in[2], out[2];
@@ -94,7 +100,7 @@ public:
         return nlohmann::json::parse(answer);
     }
 
-private:
+  private:
     pid_t pid_ = -1;
     FILE* toGame_ = nullptr;
     FILE* fromGame_ = nullptr;

@@ -21,7 +21,10 @@ cd "$prefix"
 mkdir elsewhere && cd elsewhere
 "$prefix/bin/highwire" --version | grep -Eq '^highwire [0-9]+\.[0-9]+\.[0-9]+' || fail "--version"
 "$prefix/bin/highwire" --help | grep -q 'nitro' || fail "--help lists no controls"
-"$prefix/bin/highwire" --headless --seconds 5 --data-dir "$prefix/data" 2>"$prefix/log.txt" \
+# The game's own outside addresses go to a closed local port: the test reaches nothing off the machine.
+"$prefix/bin/highwire" --headless --seconds 5 --data-dir "$prefix/data" \
+  --setting worldClock/url=http://127.0.0.1:9/ --setting crossPromotion/configFileUrl=http://127.0.0.1:9/promo.json \
+  2>"$prefix/log.txt" \
   || { cat "$prefix/log.txt"; fail "the installed game did not run"; }
 if grep -qi 'no content folder\|cannot\|malformed' "$prefix/log.txt"; then
   cat "$prefix/log.txt"; fail "the installed game reported a content error"

@@ -29,7 +29,7 @@ class MenuFixture : public ::testing::Test {
         GameOptions options;
         options.dataDir = dir_;
         // Tests talk to loopback only: nothing listens on port 9, so the world clock fails at once.
-        options.settingOverrides = {{"worldClock/url", "http://127.0.0.1:9/"}};
+        options.settingOverrides = LoopbackAddresses();
         std::string error;
         ASSERT_TRUE(SetUpGame(engine, options, &error)) << error;
     }

@@ -67,9 +67,10 @@ TEST(TextSurface, DrawsItsTextIntoTheTextureItsRendererShows) {
     EXPECT_GT(image->version, version);
     EXPECT_EQ(Count(*image, {0.1f, 0.2f, 0.6f}).ink, 0);
 
+    const std::string texture = surface.textureName();  // the surface is gone after the destroy
     engine.Destroy(&sign);
     engine.Frame();
-    EXPECT_FALSE(TextureLibrary::Of(engine).Find(surface.textureName()));
+    EXPECT_FALSE(TextureLibrary::Of(engine).Find(texture));
 }
 
 }  // namespace
