@@ -231,6 +231,7 @@ void RegisterEngineCommands(Automation& a, Engine& engine) {
         auto& prefs = Prefs(engine);
         auto value = r.find("value");
         if (value == r.end()) throw AutomationError("needs a field \"value\"");
+        bool written = false;
         if (type == "int" && value->is_number_integer()) {
             const bool fits = value->is_number_unsigned()
                                   ? value->get<std::uint64_t>() <=
@@ -238,16 +239,18 @@ void RegisterEngineCommands(Automation& a, Engine& engine) {
                                   : value->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
                                         value->get<std::int64_t>() <= std::numeric_limits<int>::max();
             if (!fits) throw AutomationError("\"value\" does not fit a 32-bit int");
-            prefs.SetInt(key, value->get<int>());
+            written = prefs.SetInt(key, value->get<int>());
         } else if (type == "float" && value->is_number()) {
             const double d = value->get<double>();
             if (!(std::abs(d) <= std::numeric_limits<float>::max()))
                 throw AutomationError("\"value\" does not fit a float");
-            prefs.SetFloat(key, static_cast<float>(d));
+            written = prefs.SetFloat(key, static_cast<float>(d));
         } else if (type == "string" && value->is_string())
-            prefs.SetString(key, value->get<std::string>());
+            written = prefs.SetString(key, value->get<std::string>());
         else
             throw AutomationError("\"value\" does not fit \"type\" (int, float or string)");
+        if (!written)
+            throw AutomationError("the preference store could not write \"" + PrintableText(key) + "\"");
         return json::object();
     });
     a.Register("key", [&engine](const json& r) {

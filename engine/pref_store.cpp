@@ -248,20 +248,21 @@ struct PrefStore::Impl {
     }
 
     template <typename Bind>
-    void Write(const std::string& key, Bind bindValue) {
-        if (set == nullptr) return;
+    bool Write(const std::string& key, Bind bindValue) {
+        if (set == nullptr) return false;
         sqlite3_reset(set);
         sqlite3_bind_text(set, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         bindValue(set);
-        Step(set, "write of '" + key + "'");
+        return Step(set, "write of '" + key + "'");
     }
 
-    void Step(sqlite3_stmt* stmt, const std::string& what) {
-        if (stmt == nullptr) return;
+    bool Step(sqlite3_stmt* stmt, const std::string& what) {
+        if (stmt == nullptr) return false;
         int rc = sqlite3_step(stmt);
         if (rc != SQLITE_DONE) LogError("Preference store " + what + " failed: " + Describe(db, rc));
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
+        return rc == SQLITE_DONE;
     }
 };
 
@@ -305,16 +306,17 @@ std::string PrefStore::GetString(const std::string& key, const std::string& defa
     return result;
 }
 
-void PrefStore::SetInt(const std::string& key, int value) {
-    impl_->Write(key, [value](sqlite3_stmt* s) { sqlite3_bind_int64(s, 2, value); });
+bool PrefStore::SetInt(const std::string& key, int value) {
+    return impl_->Write(key, [value](sqlite3_stmt* s) { sqlite3_bind_int64(s, 2, value); });
 }
 
-void PrefStore::SetFloat(const std::string& key, float value) {
-    impl_->Write(key, [value](sqlite3_stmt* s) { sqlite3_bind_double(s, 2, static_cast<double>(value)); });
+bool PrefStore::SetFloat(const std::string& key, float value) {
+    return impl_->Write(key,
+                        [value](sqlite3_stmt* s) { sqlite3_bind_double(s, 2, static_cast<double>(value)); });
 }
 
-void PrefStore::SetString(const std::string& key, const std::string& value) {
-    impl_->Write(key, [&value](sqlite3_stmt* s) {
+bool PrefStore::SetString(const std::string& key, const std::string& value) {
+    return impl_->Write(key, [&value](sqlite3_stmt* s) {
         sqlite3_bind_text(s, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
     });
 }
@@ -325,14 +327,14 @@ bool PrefStore::HasKey(const std::string& key) const {
     return found;
 }
 
-void PrefStore::DeleteKey(const std::string& key) {
-    if (impl_->del == nullptr) return;
+bool PrefStore::DeleteKey(const std::string& key) {
+    if (impl_->del == nullptr) return false;
     sqlite3_bind_text(impl_->del, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    impl_->Step(impl_->del, "delete of '" + key + "'");
+    return impl_->Step(impl_->del, "delete of '" + key + "'");
 }
 
-void PrefStore::DeleteAll() {
-    impl_->Step(impl_->delAll, "delete of every key");
+bool PrefStore::DeleteAll() {
+    return impl_->Step(impl_->delAll, "delete of every key");
 }
 
 const std::string& PrefStore::path() const {

@@ -8,7 +8,7 @@ namespace hw {
 // committed before it returns. An absent key, or a key holding another type, reads as the default.
 // A damaged file is moved aside with a log line and the store starts empty.
 class PrefStore {
-public:
+  public:
     /// Opens (or creates) the store file. An empty path keeps the store in memory.
     explicit PrefStore(const std::string& path);
     ~PrefStore();
@@ -18,18 +18,19 @@ public:
     int GetInt(const std::string& key, int defaultValue = 0) const;
     float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
-    void SetInt(const std::string& key, int value);
-    void SetFloat(const std::string& key, float value);
-    void SetString(const std::string& key, const std::string& value);
+    /// Writes return false (after a log line) when the store could not commit them.
+    bool SetInt(const std::string& key, int value);
+    bool SetFloat(const std::string& key, float value);
+    bool SetString(const std::string& key, const std::string& value);
     bool HasKey(const std::string& key) const;
-    void DeleteKey(const std::string& key);
-    void DeleteAll();
+    bool DeleteKey(const std::string& key);
+    bool DeleteAll();
 
     const std::string& path() const;
     /// Where a damaged file was moved on open, or empty.
     const std::string& movedAsidePath() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -9,9 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/automation.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 
 namespace hw {
@@ -293,6 +296,33 @@ TEST_F(PrefStoreTest, UnopenablePathFallsBackToMemory) {
     store.SetInt("coins", 3);
     EXPECT_EQ(store.GetInt("coins"), 3);
     EXPECT_EQ(ReadFile(blocker), "x");
+}
+
+// Another connection holds the write lock past the busy timeout: every write reports its failure,
+// the protocol answers it as an error, and writes succeed again once the lock is gone.
+TEST_F(PrefStoreTest, AWriteTheStoreCannotCommitReportsFailure) {
+    Engine engine;
+    auto store = std::make_shared<PrefStore>(path_);
+    engine.SetService(store);
+    Automation automation;
+    RegisterEngineCommands(automation, engine);
+    ASSERT_TRUE(store->SetInt("coins", 1));
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(store->SetInt("coins", 2));
+    const auto answer = nlohmann::json::parse(
+        automation.HandleLine(R"({"cmd":"setpref","key":"coins","type":"int","value":3})"));
+    EXPECT_FALSE(answer["ok"].get<bool>()) << answer.dump();
+    EXPECT_NE(answer["error"].get<std::string>().find("could not write"), std::string::npos) << answer.dump();
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    EXPECT_EQ(store->GetInt("coins"), 1);
+    EXPECT_TRUE(store->SetInt("coins", 4));
+    EXPECT_EQ(store->GetInt("coins"), 4);
+    EXPECT_FALSE(errors_.empty());
 }
 
 }  // namespace
