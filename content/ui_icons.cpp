@@ -237,7 +237,10 @@ void AddGameIcons(hw::SpriteLibrary& sprites) {
              return Union(d, Polyline(p, {{0.5f, 0.5f}, {-0.5f, 0}, {0.5f, -0.5f}}, 0.1f));
          }},
     };
-    for (const auto& [name, sdf] : icons) sprites.Add(name, Render(icon, icon, sdf));
+    for (const auto& entry : icons) {
+        const Sdf sdf = entry.second;
+        sprites.AddDrawn(entry.first, [sdf] { return Render(icon, icon, sdf); });
+    }
 }
 
 }  // namespace highwire

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/sound_bank.h"
@@ -22,8 +23,9 @@ constexpr int DeviceRate = 44100;
 struct Voice {
     const void* key;  // the source's identity; never dereferenced on the audio thread
     int generation;   // the source's play count when this voice started
-    const AudioClip* clip;
-    double position;  // in clip samples
+    std::string name;
+    const AudioClip* clip;  // null until samples are needed: headless runs never make them
+    double position;        // in clip samples
     float volume, gain, pitch;
     bool loop;
     bool seen;
@@ -31,6 +33,8 @@ struct Voice {
 
 struct AudioService {
     SoundBank bank{DeviceRate};
+    bool hearing = false;  // a device plays the mix, so clips need their samples
+    std::thread warmer;    // makes every clip once, off the main thread, for a device
     SDL_AudioDeviceID device = 0;
     bool sdlAudio = false;
     std::string driver = "none";
@@ -44,6 +48,7 @@ struct AudioService {
     std::set<std::string> warned;
 
     ~AudioService() {
+        if (warmer.joinable()) warmer.join();
         if (device) SDL_CloseAudioDevice(device);
         if (sdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -98,11 +103,11 @@ struct AudioService {
         for (Voice& v : voices) v.seen = false;
         PlayingSources* playing = engine.GetService<PlayingSources>();
         for (AudioSource* source : playing ? playing->Take() : std::vector<AudioSource*>{}) {
-            const AudioClip* clip = bank.Find(source->clip);
-            if (!clip && warned.insert(source->clip).second)
+            const double known = bank.Length(source->clip);
+            if (known < 0 && warned.insert(source->clip).second)
                 LogWarning("No sound named \"" + source->clip + "\"; " + source->gameObject().name +
                            " stays silent");
-            const double length = clip ? clip->length() : 0.0;
+            const double length = std::max(known, 0.0);
             const float pitch = std::clamp(source->pitch, 0.0f, 8.0f);
             const double start = source->playhead;
             source->playhead += static_cast<double>(dt) * pitch;
@@ -115,12 +120,18 @@ struct AudioService {
             auto it =
                 std::find_if(voices.begin(), voices.end(), [&](const Voice& v) { return v.key == source; });
             const float volume = source->mute ? 0.0f : std::clamp(source->volume, 0.0f, 1.0f);
-            if (it == voices.end() || it->generation != source->playCount() || it->clip != clip) {
+            if (it == voices.end() || it->generation != source->playCount() || it->name != source->clip) {
                 if (it == voices.end()) it = voices.insert(voices.end(), Voice{});
-                *it = Voice{source, source->playCount(),
-                            clip,   start * (clip ? clip->sampleRate : DeviceRate),
-                            volume, volume,
-                            pitch,  source->loop,
+                const AudioClip* clip = hearing ? bank.Find(source->clip) : nullptr;
+                *it = Voice{source,
+                            source->playCount(),
+                            source->clip,
+                            clip,
+                            start * bank.sampleRate(),
+                            volume,
+                            volume,
+                            pitch,
+                            source->loop,
                             true};
             }
             it->volume = volume;
@@ -174,6 +185,11 @@ bool StartAudio(Engine& engine, AudioOutput output) {
         }
         if (ok) LogInfo("Sound through " + service->driver);
     }
+    service->hearing = output == AudioOutput::Device;
+    if (service->hearing)
+        service->warmer = std::thread([bank = &service->bank] {
+            for (const std::string& name : bank->Names()) bank->Find(name);
+        });
     AudioService* raw = service.get();
     service->systemId = engine.AddSystem(
         Stage::Tweens, [raw, &engine](float) { raw->Update(engine, engine.time.unscaledDeltaTime); });
@@ -203,7 +219,19 @@ float TakeAudioPeak(Engine& engine) {
 }
 
 void MixAudioForTest(Engine& engine, float* stereo, int frames) {
-    if (AudioService* s = ServiceOf(engine)) s->Mix(stereo, frames);
+    AudioService* s = ServiceOf(engine);
+    if (!s) return;
+    {
+        std::lock_guard<std::mutex> lock(s->mutex);
+        for (Voice& v : s->voices)
+            if (!v.clip) v.clip = s->bank.Find(v.name);
+    }
+    s->Mix(stereo, frames);
+}
+
+int MadeSoundClips(Engine& engine) {
+    AudioService* s = ServiceOf(engine);
+    return s ? s->bank.madeClips() : 0;
 }
 
 }  // namespace hw

@@ -22,7 +22,10 @@ void StopAudio(Engine& engine);
 std::string AudioDriverName(Engine& engine);
 /// Peak of the samples mixed so far since the last call (tests and tools).
 float TakeAudioPeak(Engine& engine);
-/// Mixes `frames` stereo frames as the device would (tests; with AudioOutput::None).
+/// Mixes `frames` stereo frames as the device would (tests; with AudioOutput::None), making the
+/// playing sounds' samples first.
 void MixAudioForTest(Engine& engine, float* stereo, int frames);
+/// How many sounds have had their samples made (a headless run makes none).
+int MadeSoundClips(Engine& engine);
 
 }  // namespace hw

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include <glm/gtc/constants.hpp>
 
@@ -23,7 +24,7 @@ struct Noise {
 };
 
 AudioClip Make(const std::string& name, int rate, float seconds, const std::function<float(float)>& wave,
-               bool loops = false) {
+               bool loops) {
     AudioClip c;
     c.name = name;
     c.sampleRate = rate;
@@ -62,9 +63,10 @@ float Note(int semitonesFromA4) {
 }  // namespace
 
 SoundBank::SoundBank(int rate) : sampleRate_(rate) {
+    // Recipes only: a clip's samples are made the first time it is asked for.
     // Engine: whole-number frequencies over one second, so the loop has no seam.
-    Add(Make(
-        "engine", rate, 1.0f,
+    Define(
+        "engine", 1.0f,
         [](float t) {
             const float f = 55.0f;
             float s = 0;
@@ -72,50 +74,50 @@ SoundBank::SoundBank(int rate) : sampleRate_(rate) {
             const float firing = 0.75f + 0.25f * std::sin(TwoPi * 27.0f * t);
             return 0.32f * s * firing;
         },
-        true));
-    Add(Make("click", rate, 0.05f,
-             [](float t) { return 0.6f * std::sin(TwoPi * 1800.0f * t) * Env(t, 0.001f, 0.012f); }));
-    Add(Make("countdown", rate, 0.25f, [](float t) { return 0.5f * Tone(t, 660.0f, 0, 0.25f, 0.15f); }));
-    Add(Make("go", rate, 0.6f, [](float t) {
+        true);
+    Define("click", 0.05f,
+           [](float t) { return 0.6f * std::sin(TwoPi * 1800.0f * t) * Env(t, 0.001f, 0.012f); });
+    Define("countdown", 0.25f, [](float t) { return 0.5f * Tone(t, 660.0f, 0, 0.25f, 0.15f); });
+    Define("go", 0.6f, [](float t) {
         return 0.5f * (Tone(t, 990.0f, 0, 0.6f, 0.35f) + 0.4f * Tone(t, 1980.0f, 0, 0.6f, 0.2f));
-    }));
-    Add(Make("checkpoint", rate, 0.45f, [](float t) {
+    });
+    Define("checkpoint", 0.45f, [](float t) {
         return 0.45f * (Tone(t, Note(3), 0, 0.2f) + Tone(t, Note(10), 0.12f, 0.33f, 0.15f));
-    }));
-    Add(Make("gift", rate, 0.5f, [](float t) {
+    });
+    Define("gift", 0.5f, [](float t) {
         float s = 0;
         const int steps[] = {0, 4, 7, 12};
         for (int i = 0; i < 4; ++i) s += Tone(t, Note(12 + steps[i]), i * 0.08f, 0.2f, 0.08f);
         return 0.4f * s;
-    }));
-    Add(Make("coin", rate, 0.3f, [](float t) {
+    });
+    Define("coin", 0.3f, [](float t) {
         return 0.4f * (Tone(t, Note(14), 0, 0.08f, 0.05f) + Tone(t, Note(19), 0.07f, 0.23f, 0.1f));
-    }));
-    Add(Make("nitro", rate, 1.2f, [n = Noise(), lp = 0.0f](float t) mutable {
+    });
+    Define("nitro", 1.2f, [n = Noise(), lp = 0.0f](float t) mutable {
         // Filtered noise rising in brightness: a whoosh.
         const float k = 0.05f + 0.4f * std::min(1.0f, t / 0.5f);
         lp += k * (n() - lp);
         return 0.7f * lp * Env(t, 0.08f, 0.6f);
-    }));
-    Add(Make("explosion", rate, 1.6f, [n = Noise(), lp = 0.0f](float t) mutable {
+    });
+    Define("explosion", 1.6f, [n = Noise(), lp = 0.0f](float t) mutable {
         lp += 0.08f * (n() - lp);
         const float boom = std::sin(TwoPi * (60.0f - 25.0f * t) * t) * Env(t, 0.005f, 0.25f);
         return 0.9f * (1.5f * lp * Env(t, 0.003f, 0.45f) + 0.6f * boom);
-    }));
-    Add(Make("crash", rate, 0.6f, [n = Noise(), lp = 0.0f](float t) mutable {
+    });
+    Define("crash", 0.6f, [n = Noise(), lp = 0.0f](float t) mutable {
         lp += 0.3f * (n() - lp);
         return 0.8f * lp * Env(t, 0.002f, 0.12f);
-    }));
-    Add(Make("finish", rate, 1.8f, [](float t) {
+    });
+    Define("finish", 1.8f, [](float t) {
         // A short fanfare: up the major triad, then a held chord.
         float s =
             Tone(t, Note(3), 0.0f, 0.18f) + Tone(t, Note(7), 0.16f, 0.18f) + Tone(t, Note(10), 0.32f, 0.18f);
         for (int k : {3, 7, 10, 15}) s += 0.6f * Tone(t, Note(k), 0.5f, 1.3f, 0.6f);
         return 0.3f * s;
-    }));
+    });
     // Music: a bright eight-bar loop of bass, chords and a lead, 120 beats a minute.
-    Add(Make(
-        "music", rate, 16.0f,
+    Define(
+        "music", 16.0f,
         [](float t) {
             const float beat = 0.5f;
             const int bar = static_cast<int>(t / (beat * 4)) % 8;
@@ -132,17 +134,66 @@ SoundBank::SoundBank(int rate) : sampleRate_(rate) {
             s += 0.18f * std::sin(TwoPi * Note(root + m) * t) * Env(eighth, 0.005f, 0.12f);
             return 0.55f * s;
         },
-        true));
+        true);
+}
+
+void SoundBank::Define(const std::string& name, float seconds, std::function<float(float)> wave, bool loops) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    recipes_[name] = Recipe{seconds, loops, std::move(wave)};
+    clips_.erase(name);
 }
 
 const AudioClip* SoundBank::Find(const std::string& name) const {
-    auto it = clips_.find(name);
-    return it == clips_.end() ? nullptr : it->second.get();
+    Recipe recipe;  // a copy: any state the recipe keeps starts fresh
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (auto it = clips_.find(name); it != clips_.end()) return it->second.get();
+        auto r = recipes_.find(name);
+        if (r == recipes_.end()) return nullptr;
+        recipe = r->second;
+    }
+    // Made without the lock, so lengths and made clips stay readable meanwhile; when two threads
+    // make the same clip, the first one kept wins.
+    auto clip =
+        std::make_shared<const AudioClip>(Make(name, sampleRate_, recipe.seconds, recipe.wave, recipe.loops));
+    std::lock_guard<std::mutex> lock(mutex_);
+    return clips_.emplace(name, std::move(clip)).first->second.get();
+}
+
+double SoundBank::Length(const std::string& name) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (auto it = clips_.find(name); it != clips_.end()) return it->second->length();
+    auto recipe = recipes_.find(name);
+    if (recipe == recipes_.end()) return -1.0;
+    return static_cast<double>(
+               static_cast<size_t>(recipe->second.seconds * static_cast<float>(sampleRate_))) /
+           sampleRate_;
+}
+
+bool SoundBank::Has(const std::string& name) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return recipes_.count(name) != 0 || clips_.count(name) != 0;
 }
 
 void SoundBank::Add(AudioClip clip) {
+    std::lock_guard<std::mutex> lock(mutex_);
     std::string name = clip.name;
+    recipes_.erase(name);
     clips_[name] = std::make_shared<const AudioClip>(std::move(clip));
+}
+
+std::vector<std::string> SoundBank::Names() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::string> names;
+    for (const auto& [name, recipe] : recipes_) names.push_back(name);
+    for (const auto& [name, clip] : clips_)
+        if (!recipes_.count(name)) names.push_back(name);
+    return names;
+}
+
+int SoundBank::madeClips() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<int>(clips_.size());
 }
 
 }  // namespace hw

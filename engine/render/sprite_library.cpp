@@ -55,11 +55,30 @@ void SpriteLibrary::Add(const std::string& name, const ImageData& image, glm::ve
         LogWarning("Sprite " + name + " has no pixels; not added");
         return;
     }
-    images_[name] = Entry{image, border};
+    images_[name] = Entry{image, border, {}};
+    dirty_ = true;
+}
+
+void SpriteLibrary::AddDrawn(const std::string& name, std::function<ImageData()> draw, glm::vec4 border) {
+    images_[name] = Entry{ImageData{}, border, std::move(draw)};
     dirty_ = true;
 }
 
 void SpriteLibrary::Pack() {
+    // Drawn sprites are made only now: a run that never draws (headless) never pays for them.
+    for (auto it = images_.begin(); it != images_.end();) {
+        Entry& e = it->second;
+        if (e.draw) {
+            e.image = e.draw();
+            e.draw = nullptr;
+            if (e.image.width <= 0 || e.image.height <= 0) {
+                LogWarning("Sprite " + it->first + " has no pixels; not added");
+                it = images_.erase(it);
+                continue;
+            }
+        }
+        ++it;
+    }
     // Shelf packing, tallest first, with a two-pixel gutter against bleeding under filtering.
     std::vector<const std::pair<const std::string, Entry>*> order;
     for (const auto& e : images_) order.push_back(&e);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -29,6 +30,9 @@ class SpriteLibrary {
     SpriteLibrary();
     /// Adds or replaces a sprite; the atlas is rebuilt before the next frame that draws.
     void Add(const std::string& name, const ImageData& image, glm::vec4 border = glm::vec4(0.0f));
+    /// Adds a sprite drawn by `draw` when the atlas is next built, so runs that never draw pay nothing.
+    void AddDrawn(const std::string& name, std::function<ImageData()> draw,
+                  glm::vec4 border = glm::vec4(0.0f));
     bool Has(const std::string& name) const { return images_.count(name) != 0; }
     /// The sprite; an unknown name gets the plain white sprite and one warning.
     const Sprite& Find(const std::string& name);
@@ -43,6 +47,7 @@ class SpriteLibrary {
     struct Entry {
         ImageData image;
         glm::vec4 border;
+        std::function<ImageData()> draw;  // set until drawn
     };
     void Pack();
     std::map<std::string, Entry> images_;

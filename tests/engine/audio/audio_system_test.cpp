@@ -49,6 +49,21 @@ TEST_F(AudioFixture, OneShotsEndWithTheirClipAndLoopsGoOn) {
     EXPECT_LT(hum.playhead, 1.0);
 }
 
+// Headless, sounds keep their timing from the recipes' lengths; samples are made only when mixed.
+TEST_F(AudioFixture, HeadlessTimingNeedsNoSamplesAndMixingMakesOnlyThePlayingOnes) {
+    AudioSource& countdown = Source("countdown");
+    AudioSource& music = Source("music", true);
+    countdown.Play();
+    music.Play();
+    engine.Frames(12);  // 0.2 s of the 0.25 s count-down beep
+    EXPECT_TRUE(countdown.isPlaying());
+    engine.Frames(6);
+    EXPECT_FALSE(countdown.isPlaying());
+    EXPECT_EQ(MadeSoundClips(engine), 0);
+    EXPECT_GT(Peak(), 0.0f);
+    EXPECT_EQ(MadeSoundClips(engine), 1);  // the music only: the beep had ended
+}
+
 TEST_F(AudioFixture, PitchSpeedsThePlayheadAndPauseHoldsIt) {
     AudioSource& a = Source("music", true);
     AudioSource& b = Source("music", true);
