@@ -49,8 +49,8 @@ hw::MeshPtr TurntableLightsMesh() {
     for (int i = 0; i < Lamps; ++i) {
         const float a = glm::two_pi<float>() * static_cast<float>(i) / Lamps;
         const glm::quat turn = glm::angleAxis(-a, glm::vec3(0, 1, 0));
-        b.Box(glm::vec3(std::sin(a) * 4.3f, 0.1f, std::cos(a) * 4.3f), {0.28f, 0.08f, 0.06f}, Rgb(255, 236, 190),
-              turn);
+        b.Box(glm::vec3(std::sin(a) * 4.3f, 0.1f, std::cos(a) * 4.3f), {0.28f, 0.08f, 0.06f},
+              Rgb(255, 236, 190), turn);
     }
     return b.Build("TurntableLights");
 }
@@ -89,9 +89,9 @@ Showroom BuildShowroom(hw::Scene& scene, const CarCatalog& catalog) {
 
     auto& stations = scene.CreateRoot("CameraStations");
     const std::array<std::pair<glm::vec3, glm::vec3>, 3> views{{
-        {{0, 6, -14}, {0, 1, 0}},     // home
-        {{-3, 3, -9}, {1.5f, 1, 0}},  // garage: the car beside the info panel
-        {{0, 9, -18}, {0, 0, 6}},     // level choice
+        {{0, 6, -14}, {0, 1, 0}},      // home
+        {{-5, 3, -9}, {-0.5f, 1, 0}},  // garage: the car right of the info panel
+        {{0, 9, -18}, {0, 0, 6}},      // level choice
     }};
     for (size_t i = 0; i < views.size(); ++i) {
         auto& station = stations.AddChild("Station" + std::to_string(i));
