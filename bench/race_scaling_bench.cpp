@@ -1,8 +1,9 @@
 // The race frame as the grid grows: the hardest level in the race mode with 3, 10, 20 and 30 cars (the
 // player's car on the autopilot, the two opponents of the level and more opponents from the level's
-// templates lined up behind them), timed per frame over the first 30 s of racing. At the end every car
-// must still be in the race and driving: `driving` counts those on the course that covered ground in the
-// last 5 s; each car that is not is named on standard error.
+// templates in rows of three ahead of them on the start straight), timed per frame over the first 30 s
+// of racing. At the end every car must still be in the race and driving: `driving` counts those on the
+// course that covered ground in the last 5 s; each car that is not is named on standard error. A car
+// waiting for a moving platform or a press counts as stopped; `off_course` counts the cars lost.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -47,7 +48,7 @@ void BM_RaceScaling(benchmark::State& state) {
     const int carCount = static_cast<int>(state.range(0));
     const auto folder =
         std::filesystem::temp_directory_path() / ("hw_race_scaling_bench_" + std::to_string(::getpid()));
-    double frameSeconds = 0, frames = 0, driving = 0, inRace = 0;
+    double frameSeconds = 0, frames = 0, driving = 0, inRace = 0, offCourse = 0;
     for (auto _ : state) {
         hw::PlatformLog::SetQuiet(true);
         hw::Engine engine(Config());
@@ -107,6 +108,7 @@ void BM_RaceScaling(benchmark::State& state) {
             const glm::vec3 p = car->transform().position();
             const float covered = glm::length(p - checkFrom[i]);
             const bool onCourse = std::abs(p.y - gridHeight) < CourseSpan;
+            if (!onCourse) offCourse += 1;
             if (covered >= DrivingMetres && onCourse)
                 driving += 1;
             else
@@ -122,6 +124,7 @@ void BM_RaceScaling(benchmark::State& state) {
     state.counters["us_per_car"] = frameSeconds / frames * 1e6 / carCount;
     state.counters["in_race"] = inRace / runs;
     state.counters["driving"] = driving / runs;
+    state.counters["off_course"] = offCourse / runs;
 }
 BENCHMARK(BM_RaceScaling)->Arg(3)->Arg(10)->Arg(20)->Arg(30)->Iterations(1)->Unit(benchmark::kMillisecond);
 

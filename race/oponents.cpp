@@ -6,6 +6,7 @@
 #include "engine/inspector.h"
 #include "engine/log.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "race/level_handler.h"
@@ -13,6 +14,13 @@
 #include "race/ui_manager.h"
 
 namespace highwire {
+
+namespace {
+
+constexpr float ClearRadius = 1.2f;  // m around a place that must hold no other car
+constexpr float SlotShift = 6.0f;    // m along the lane between the places tried
+
+}  // namespace
 
 hw::Rigidbody* _Oponents::body() const {
     return GetComponent<hw::Rigidbody>();
@@ -119,8 +127,40 @@ void _Oponents::Settle() {
 }
 
 void _Oponents::Place(const hw::GameObject& point) {
-    transform().SetPosition(point.transform().position());
-    transform().SetRotation(point.transform().rotation());
+    const hw::Transform& slot = point.transform();
+    glm::vec3 at = slot.position();
+    // A car put down into one already standing there is thrown off the course by the overlap: the
+    // nearest free place on the deck along the lane instead, when there is one.
+    if (Occupied(at))
+        for (const float shift : {-SlotShift, SlotShift, -2.0f * SlotShift, 2.0f * SlotShift}) {
+            const glm::vec3 p = at + slot.forward() * shift;
+            if (OnDeck(p) && !Occupied(p)) {
+                at = p;
+                break;
+            }
+        }
+    transform().SetPosition(at);
+    transform().SetRotation(slot.rotation());
+}
+
+bool _Oponents::Occupied(const glm::vec3& at) const {
+    auto* world = engine().GetService<hw::PhysicsWorld>();
+    if (!world) return false;
+    hw::QueryFilter filter;
+    filter.ignoreBody = body();
+    for (const hw::Collider* c : world->OverlapSphere(at + glm::vec3(0, 1.0f, 0), ClearRadius, filter))
+        if (c->attachedRigidbody()) return true;
+    return false;
+}
+
+bool _Oponents::OnDeck(const glm::vec3& at) const {
+    auto* world = engine().GetService<hw::PhysicsWorld>();
+    if (!world) return false;
+    hw::QueryFilter filter;
+    filter.ignoreBody = body();
+    hw::RaycastHit hit;
+    return world->Raycast(at + glm::vec3(0, 1.5f, 0), glm::vec3(0, -1, 0), 4.0f, hit, filter) &&
+           !hit.rigidbody;
 }
 
 hw::GameObject* _Oponents::OwnStartSlot() const {

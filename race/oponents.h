@@ -1,4 +1,6 @@
 #pragma once
+#include <glm/glm.hpp>
+
 #include "engine/component.h"
 #include "engine/handle.h"
 
@@ -34,6 +36,10 @@ class _Oponents : public hw::Component {
     void Crash();
     void PutBackAfterFall();
     void Place(const hw::GameObject& point);
+    /// Another car's body lies within reach of the place.
+    bool Occupied(const glm::vec3& at) const;
+    /// Fixed track lies just under the place.
+    bool OnDeck(const glm::vec3& at) const;
     void Settle();
     /// The start point it was spawned at, for a fall before any AI checkpoint.
     hw::GameObject* OwnStartSlot() const;

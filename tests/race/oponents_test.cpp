@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,30 @@ TEST(Opponents, AFallReturnsItToTheLastAiCheckpointOrItsOwnStartBeforeTheFirst) 
         EXPECT_EQ(race.rules(right).CheckPointIndex, 1) << "a fall does not move the index";
         EXPECT_FALSE(car.GetComponent<hw::Rigidbody>()->isKinematic);
     }
+}
+
+// A car standing on the slot it is put back to would be thrown off by the overlap: it goes to the nearest
+// free place on the deck along its lane, and the car on the slot stays where it stands.
+TEST(Opponents, AFallOntoAnOccupiedSlotPutsItOnAFreePlaceAlongTheLane) {
+    RaceMode race;
+    auto& car = race.opponent(false);
+    auto& blocker = race.opponent(true);
+    RaceScene::Put(car, -3.0f, RaceScene::CheckpointZ[0]);
+    race.engine.Frames(3);
+    const glm::vec3 slot = race.slot(0, false)->transform().position();
+    RaceScene::Put(car, -3.0f, RaceScene::CheckpointZ[0] + 15);
+    RaceScene::Put(blocker, slot.x, slot.z);
+    race.engine.Frames(3);
+    const glm::vec3 blockerAt = blocker.transform().position();
+    RaceScene::Drop(car);
+    race.engine.Frames(3);
+    const glm::vec3 at = car.transform().position();
+    EXPECT_NEAR(at.x, slot.x, 0.3f);
+    EXPECT_NEAR(std::abs(at.z - slot.z), 6.0f, 0.5f) << "one place along the lane";
+    EXPECT_NEAR(at.y, slot.y, 0.3f) << "on the deck";
+    const glm::vec3 blockerNow = blocker.transform().position();
+    EXPECT_LT(glm::distance(glm::vec2(blockerNow.x, blockerNow.z), glm::vec2(blockerAt.x, blockerAt.z)),
+              0.2f);
 }
 
 // Put back after a fall or a crash, the car starts from rest at its new place.
