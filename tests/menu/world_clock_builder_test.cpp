@@ -46,7 +46,11 @@ class WorldTimeServer : public testing_web::LocalHttpServer {
         });
         Start();
     }
-    ~WorldTimeServer() { stopping = true; }
+    // Stopped here, before the body its handler copies is gone.
+    ~WorldTimeServer() {
+        stopping = true;
+        Stop();
+    }
 
   private:
     std::string body_;

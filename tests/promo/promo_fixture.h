@@ -66,6 +66,7 @@ inline std::string Png(int width, int height, std::uint8_t r, std::uint8_t g, st
 // paths send half their body and close the connection.
 class PromoServer : public testing_web::LocalHttpServer {
   public:
+    ~PromoServer() { Stop(); }  // before the files and the request list its handler uses are gone
     PromoServer() {
         server().Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
             std::string body;

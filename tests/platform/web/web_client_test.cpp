@@ -71,7 +71,11 @@ class WebServer : public LocalHttpServer {
         });
         Start();
     }
-    ~WebServer() { releaseSlow = true; }
+    // Stopped here, before the members its handlers use are gone.
+    ~WebServer() {
+        releaseSlow = true;
+        Stop();
+    }
 };
 
 struct Fixture {
