@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "engine/application_pause.h"
 #include "engine/audio/audio_system.h"
@@ -55,6 +56,24 @@ bool CreateContext(Window& w, const WindowOptions& options) {
     return false;
 }
 
+// SDL falls back to a driver without a screen when the named display cannot be reached; a window
+// there shows nothing and its software context can take a minute to tear down. Unless the driver
+// was asked for by name, that fallback is a display we cannot use. Empty when the display is fine.
+std::string UnreachableDisplay() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) return "";
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver != "offscreen" && driver != "dummy" && driver != "evdev") return "";
+    std::string named;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) named += std::string(named.empty() ? "" : " or ") + name + "=" + value;
+    }
+    if (named.empty()) named = "no display";
+    return named + " names no display server the game can reach (the only video driver left is " + driver +
+           ")";
+}
+
 }  // namespace
 
 bool DisplayAvailable() {
@@ -69,6 +88,11 @@ bool RunWindowLoop(Engine& engine, const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0) {
         LogError(std::string("Cannot open a window: ") + SDL_GetError());
+        return false;
+    }
+    if (const std::string why = UnreachableDisplay(); !why.empty()) {
+        LogError("Cannot open a window: " + why + "; use --headless to run without one");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
         return false;
     }
     auto window = std::make_unique<Window>();
@@ -112,8 +136,9 @@ bool RunWindowLoop(Engine& engine, const WindowOptions& options) {
             // Focus on a desktop, the background on a phone: the game hears each change once.
             const bool leaving = e.type == SDL_APP_WILLENTERBACKGROUND ||
                                  (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST);
-            const bool returning = e.type == SDL_APP_DIDENTERFOREGROUND ||
-                                   (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+            const bool returning =
+                e.type == SDL_APP_DIDENTERFOREGROUND ||
+                (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
             if ((leaving && !appPaused) || (returning && appPaused)) {
                 appPaused = leaving;
                 SendApplicationPause(engine, appPaused);
