@@ -1,12 +1,9 @@
 #pragma once
-#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "ads/ads_loader.h"
 #include "ads/on_rewarded_complete.h"
@@ -21,6 +18,7 @@
 #include "engine/ui/event_system.h"
 #include "platform/ads/ad_networks.h"
 #include "platform/ads/test_ad_network.h"
+#include "tests/scratch_folder.h"
 
 namespace ads_test {
 
@@ -29,18 +27,8 @@ inline highwire::AdNetworkIds TestIds() {
 }
 
 // A scratch folder removed again at the end of the test.
-struct TempFolder {
-    std::filesystem::path path;
-    TempFolder() {
-        static std::atomic<int> next{0};
-        path = std::filesystem::temp_directory_path() /
-               ("highwire-ads-" + std::to_string(::getpid()) + "-" + std::to_string(next++));
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
+struct TempFolder : testpaths::ScratchFolder {
+    TempFolder() : ScratchFolder("ads") {}
 };
 
 // Platform log lines while the test runs.
@@ -102,7 +90,7 @@ struct AdsFixture {
         engine.SetService(prefs);
         engine.SetService(remote);
         engine.SetService(device);
-        engine.SetService(std::make_shared<hw::DataFolder>(hw::DataFolder{folder.path.string()}));
+        engine.SetService(std::make_shared<hw::DataFolder>(hw::DataFolder{folder.string()}));
         engine.SetService(std::make_shared<hw::UiScreen>());
         engine.SetService(std::make_shared<hw::EventSystem>(engine));
         if (o.sequence) remote->SetValue("AdsSequence", *o.sequence);

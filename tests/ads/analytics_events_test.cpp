@@ -220,8 +220,8 @@ TEST(AnalyticsFiles, BothServicesAppendJsonLinesToTheDataFolder) {
         for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
         return out;
     };
-    const auto usage = readLines(f.folder.path / highwire::UsageAnalytics::FileName);
-    const auto app = readLines(f.folder.path / highwire::AppEvents::FileName);
+    const auto usage = readLines(f.folder / highwire::UsageAnalytics::FileName);
+    const auto app = readLines(f.folder / highwire::AppEvents::FileName);
     ASSERT_FALSE(usage.empty());
     ASSERT_FALSE(app.empty());
     EXPECT_EQ(usage.back()["event"], "ItemPurchased_Name:Vehicle_ItemPrice:3000");

@@ -38,7 +38,7 @@ struct NativeFixture {
         engine.SetService(std::make_shared<hw::PrefStore>(""));
         engine.SetService(std::make_shared<hw::RemoteConfig>());
         engine.SetService(device);
-        engine.SetService(std::make_shared<hw::DataFolder>(hw::DataFolder{folder.path.string()}));
+        engine.SetService(std::make_shared<hw::DataFolder>(hw::DataFolder{folder.string()}));
         engine.SetService(std::make_shared<hw::UiScreen>());
         engine.SetService(std::make_shared<hw::EventSystem>(engine));
         auto input = std::make_shared<hw::Input>();

@@ -55,7 +55,7 @@ struct Game {
     }
 
     Game(const ads_test::TempFolder& folder, Launch launch) : engine(Config(launch.seed)) {
-        const std::string dir = folder.path.string();
+        const std::string dir = folder.string();
         engine.SetService(std::make_shared<hw::PrefStore>(dir + "/prefs.db"));
         engine.SetService(std::make_shared<hw::RemoteConfig>());
         engine.SetService(std::make_shared<hw::Device>(hw::DevicePlatform::Desktop, true));

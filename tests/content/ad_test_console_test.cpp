@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,32 +12,25 @@
 #include "engine/ui/selectable.h"
 #include "platform/ads/ad_networks.h"
 #include "platform/ads/test_ad_network.h"
+#include "tests/scratch_folder.h"
+#include "tests/test_game.h"
 
 namespace {
 
 // The real console scene "Test" on the game's services, on the android identity, with the four
 // test networks filling nothing, so every request tries all four of them.
 struct Console : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("hw_console_" + std::to_string(::getpid()) + "_" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    testpaths::ScratchFolder dir{"console"};
     hw::Engine engine;
 
     Console() {
-        std::filesystem::remove_all(dir);
-        highwire::GameOptions options;
-        options.settingOverrides = highwire::LoopbackAddresses();
-        options.dataDir = dir.string();
-        options.device = hw::DevicePlatform::Android;
-        std::string error;
-        if (!highwire::SetUpGame(engine, options, &error)) ADD_FAILURE() << error;
+        testpaths::SetUpTestGame(engine, testpaths::TestGameOptions(dir.path(), hw::DevicePlatform::Android));
         engine.LoadSceneNow("Test");
         engine.Frame();
         auto* networks = engine.GetService<highwire::AdNetworks>();
         for (int n = 0; n < 4; ++n) networks->network(n)->SetReadiness(highwire::AdReadiness::NoFill);
         engine.Frames(2);
     }
-    ~Console() override { std::filesystem::remove_all(dir); }
 
     highwire::AdsLoader& ads() { return *highwire::AdsLoader::instance(); }
     void Click(const std::string& path) {

@@ -2,8 +2,6 @@
 // The real "GamePlay" scene on a whole game's services, with the saved state a menu would leave.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <filesystem>
 #include <string>
 
 #include "content/game_setup.h"
@@ -13,13 +11,13 @@
 #include "menu/saved_state.h"
 #include "race/level_handler.h"
 #include "race/ui_manager.h"
+#include "tests/scratch_folder.h"
+#include "tests/test_game.h"
 
 namespace gameplay_test {
 
 struct GamePlayScene : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("hw_gameplay_" + std::to_string(::getpid()) + "_" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    testpaths::ScratchFolder dir{"gameplay"};
     hw::Engine engine{Config()};
 
     static hw::EngineConfig Config() {
@@ -29,18 +27,10 @@ struct GamePlayScene : ::testing::Test {
     }
 
     GamePlayScene() {
-        std::filesystem::remove_all(dir);
-        highwire::GameOptions options;
-        options.dataDir = dir.string();
-        // Tests talk to loopback only: nothing listens on port 9, so the world clock fails at once.
-        options.settingOverrides = highwire::LoopbackAddresses();
-        std::string error;
-        if (!highwire::SetUpGame(engine, options, &error)) ADD_FAILURE() << error;
+        testpaths::SetUpTestGame(engine, testpaths::TestGameOptions(dir.path()));
         highwire::RunFirstRunInitialisation(prefs());
         prefs().SetInt(highwire::keys::OneTimeTutorial, 1);
     }
-    ~GamePlayScene() override { std::filesystem::remove_all(dir); }
-
     hw::PrefStore& prefs() { return *engine.GetService<hw::PrefStore>(); }
 
     /// Mode 0 plays solo level `level`; mode 1 race level `level` (the solo key stays at 2).

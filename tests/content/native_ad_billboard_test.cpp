@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 
@@ -19,25 +17,20 @@
 #include "engine/ui/event_system.h"
 #include "platform/ads/ad_networks.h"
 #include "platform/ads/native_ad.h"
+#include "tests/scratch_folder.h"
+#include "tests/test_game.h"
 
 namespace {
 
 // The billboard on the game's services, a camera square in front of it, the ad delivered.
 struct Billboard : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("hw_billboard_" + std::to_string(::getpid()) + "_" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    testpaths::ScratchFolder dir{"billboard"};
     hw::Engine engine;
     std::vector<std::string> log;
     int sink = hw::PlatformLog::AddSink([this](hw::LogLevel, std::string_view m) { log.emplace_back(m); });
 
     Billboard() {
-        highwire::GameOptions options;
-        options.settingOverrides = highwire::LoopbackAddresses();
-        options.dataDir = dir.string();
-        options.device = hw::DevicePlatform::Android;
-        std::string error;
-        if (!highwire::SetUpGame(engine, options, &error)) ADD_FAILURE() << error;
+        testpaths::SetUpTestGame(engine, testpaths::TestGameOptions(dir.path(), hw::DevicePlatform::Android));
         highwire::AdNetworks::Install(engine, highwire::AdNetworkIds{"app-0", "", "", "", "", ""})
             .SetLoadingTime(0);
         engine.RegisterScene("Billboard", [](hw::Scene& s) {
@@ -52,10 +45,7 @@ struct Billboard : ::testing::Test {
         engine.LoadSceneNow("Billboard");
         engine.Frames(3);
     }
-    ~Billboard() override {
-        hw::PlatformLog::RemoveSink(sink);
-        std::filesystem::remove_all(dir);
-    }
+    ~Billboard() override { hw::PlatformLog::RemoveSink(sink); }
 
     // A tap at the centre of a part of the board, as the screen shows it.
     void Tap(const char* part) {

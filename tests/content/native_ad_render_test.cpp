@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,13 +21,13 @@
 #include "platform/ads/ad_networks.h"
 #include "platform/ads/native_ad.h"
 #include "platform/ads/test_ad_network.h"
+#include "tests/scratch_folder.h"
+#include "tests/test_game.h"
 
 namespace {
 
 struct Rendered : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("hw_native_shot_" + std::to_string(::getpid()) + "_" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    testpaths::ScratchFolder dir{"native-shot"};
     hw::Engine engine;
 
     void SetUp() override {
@@ -38,15 +36,11 @@ struct Rendered : ::testing::Test {
         if (!hw::OffscreenContext::Create(&failure, &error) &&
             failure == hw::OffscreenContext::Failure::NoDisplay)
             GTEST_SKIP() << "no EGL display on this machine: " << error;
-        std::filesystem::remove_all(dir);
-        highwire::GameOptions options;
-        options.settingOverrides = highwire::LoopbackAddresses();
-        options.dataDir = (dir / "data").string();
-        options.device = hw::DevicePlatform::Android;
-        if (!highwire::SetUpGame(engine, options, &error)) FAIL() << error;
+        testpaths::SetUpTestGame(engine,
+                                 testpaths::TestGameOptions(dir / "data", hw::DevicePlatform::Android));
     }
     void TearDown() override {
-        if (!getenv("KEEPSHOT")) std::filesystem::remove_all(dir);
+        if (getenv("KEEPSHOT")) dir.Keep();
     }
 
     render_test::Picture Shot(const char* name, int width = 1280, int height = 720) {

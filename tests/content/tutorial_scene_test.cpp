@@ -1,7 +1,6 @@
 // The tutorial drive on the real "Tutorial" scene and the headless clock.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <string>
 
@@ -20,6 +19,8 @@
 #include "race/autopilot.h"
 #include "race/tutorial_car.h"
 #include "race/tutorial_respawn.h"
+#include "tests/scratch_folder.h"
+#include "tests/test_game.h"
 
 namespace {
 
@@ -27,25 +28,16 @@ using highwire::CameraMode;
 using highwire::TutorialCar;
 
 struct TutorialScene : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("hw_tutorial_" + std::to_string(::getpid()) + "_" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    testpaths::ScratchFolder dir{"tutorial"};
     hw::Engine engine;
     hw::Handle<hw::GameObject> car;
 
     TutorialScene() {
-        std::filesystem::remove_all(dir);
-        highwire::GameOptions options;
-        options.settingOverrides = highwire::LoopbackAddresses();
-        options.dataDir = dir.string();
-        options.headless = true;
-        std::string error;
-        if (!highwire::SetUpGame(engine, options, &error)) ADD_FAILURE() << error;
+        testpaths::SetUpTestGame(engine, testpaths::TestGameOptions(dir.path()));
         highwire::RunFirstRunInitialisation(*engine.GetService<hw::PrefStore>());
         engine.LoadSceneNow("Tutorial");
         car = engine.FindWithTag("Player");
     }
-    ~TutorialScene() override { std::filesystem::remove_all(dir); }
 
     TutorialCar& script() { return *car->GetComponent<TutorialCar>(); }
     highwire::VehicleController& controller() { return *car->GetComponent<highwire::VehicleController>(); }

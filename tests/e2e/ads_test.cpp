@@ -13,9 +13,9 @@ namespace {
 using nlohmann::json;
 
 TEST(AdsProtocol, SchedulerStartsInTheFirstSceneAndSurvivesIntoTheMenu) {
-    const auto dir = e2e::TempDir("ads");
+    const testpaths::ScratchFolder dir{"e2e-ads"};
     {
-        e2e::GameProcess game({"--headless", "--device", "android", "--data-dir", dir});
+        e2e::GameProcess game({"--headless", "--device", "android", "--data-dir", dir.string()});
         ASSERT_TRUE(game.Ask({{"cmd", "frames"}, {"n", 2}})["ok"].get<bool>());
         auto log = game.Ask({{"cmd", "log"}});
         ASSERT_TRUE(log["ok"].get<bool>()) << log.dump();
@@ -42,7 +42,7 @@ TEST(AdsProtocol, SchedulerStartsInTheFirstSceneAndSurvivesIntoTheMenu) {
         game.Ask({{"cmd", "quit"}});
     }
     // The quit report of the usage-analytics sender, written as a JSON line.
-    std::ifstream in(std::filesystem::path(dir) / "usage_analytics.jsonl");
+    std::ifstream in(dir / "usage_analytics.jsonl");
     std::string line, last;
     while (std::getline(in, line)) last = line;
     ASSERT_FALSE(last.empty());

@@ -41,8 +41,8 @@ Outcome RunGame(const std::vector<std::string>& args) {
 }
 
 TEST(CommandLine, OutOfRangeOrOddArgumentsAreRefusedWithAClearError) {
-    const auto dir = e2e::TempDir("cmdline");
-    const std::string big = dir + "/big.txt";
+    const testpaths::ScratchFolder dir{"e2e-cmdline"};
+    const std::string big = (dir / "big.txt").string();
     {
         std::ofstream out(big);
         out << std::string(17 * 1024 * 1024, '\n');
@@ -64,7 +64,7 @@ TEST(CommandLine, OutOfRangeOrOddArgumentsAreRefusedWithAClearError) {
         {{"--frames", "0x10"}, "--frames"},
         {{"--frames", "+5"}, "--frames"},
         {{"--seed", "4294967296"}, "--seed"},
-        {{"--script", dir}, "not a regular file"},
+        {{"--script", dir.string()}, "not a regular file"},
         {{"--script", "/dev/zero"}, "not a regular file"},
         {{"--script", big}, "over 16 MiB"},
         {{"--data-dir", ""}, "--data-dir needs a folder"},
@@ -77,16 +77,15 @@ TEST(CommandLine, OutOfRangeOrOddArgumentsAreRefusedWithAClearError) {
         EXPECT_EQ(outcome.status, 2) << outcome.output;
         EXPECT_NE(outcome.output.find(c.says), std::string::npos) << outcome.output;
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(CommandLine, DecimalBoundsInRangeStillRun) {
-    const auto dir = e2e::TempDir("cmdline_ok");
+    const testpaths::ScratchFolder folder{"e2e-cmdline-ok"};
+    const std::string dir = folder.string();
     const Outcome seconds = RunGame({"--data-dir", dir, "--seconds", "0.5"});
     EXPECT_EQ(seconds.status, 0) << seconds.output;
     const Outcome frames = RunGame({"--data-dir", dir, "--frames", "3", "--seed", "4294967295"});
     EXPECT_EQ(frames.status, 0) << frames.output;
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

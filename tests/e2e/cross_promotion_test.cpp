@@ -20,22 +20,20 @@ std::string ReadFile(const fs::path& path) {
     return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
-// The game's content with the cross-promotion address pointed at a local server.
-std::string ContentWithDescriptorAt(const std::string& url) {
+// Fills `copy` with the game's content, the cross-promotion address pointed at a local server.
+void CopyContentWithDescriptorAt(const testpaths::ScratchFolder& copy, const std::string& url) {
     const fs::path real = fs::canonical(fs::path(testpaths::GameBinary()).parent_path() / "content");
-    const fs::path copy = e2e::TempDir("content");
     for (const auto& entry : fs::directory_iterator(real))
         if (entry.path().filename() != "settings.json")
             fs::create_symlink(entry.path(), copy / entry.path().filename());
     json settings = json::parse(ReadFile(real / "settings.json"));
     settings["crossPromotion"]["configFileUrl"] = url;
     std::ofstream(copy / "settings.json") << settings.dump(2);
-    return copy.string();
 }
 
 struct PromotedGame {
+    testpaths::ScratchFolder content{"e2e-content"};
     testing_web::LocalHttpServer server;
-    std::string content;
 
     PromotedGame() {
         const fs::path pictures = fs::path(testpaths::GameBinary()).parent_path() / "content" / "promo";
@@ -64,13 +62,13 @@ struct PromotedGame {
                             "application/json");
         });
         server.Start();
-        content = ContentWithDescriptorAt(server.Url("/desc.json"));
+        CopyContentWithDescriptorAt(content, server.Url("/desc.json"));
     }
 };
 
 TEST(CrossPromotionEndToEnd, TheMenuAndTheLoadingScreenShowThePromotedAppAndItsButtonOpensTheStore) {
     PromotedGame promoted;
-    e2e::GameProcess game{{"--headless", "--seed", "5", "--content-dir", promoted.content}};
+    e2e::GameProcess game{{"--headless", "--seed", "5", "--content-dir", promoted.content.string()}};
     auto ok = [&game](const json& request) {
         json answer = game.Ask(request);
         EXPECT_TRUE(answer.value("ok", false)) << request.dump() << " -> " << answer.dump();

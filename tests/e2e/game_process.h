@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,21 +16,13 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/game_binary.h"
+#include "tests/scratch_folder.h"
 
 namespace e2e {
 
-inline std::string TempDir(const std::string& tag) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / ("highwire-e2e-" + tag + "-XXXXXX")).string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
-    return buf.data();
-}
-
 class GameProcess {
   public:
-    // Adds a fresh data folder unless the arguments name one.
+    // Adds a fresh data folder of its own unless the arguments name one.
     explicit GameProcess(std::vector<std::string> args) {
         bool hasData = false, hasWorldClock = false, hasPromo = false;
         for (auto& a : args) {
@@ -39,7 +32,8 @@ class GameProcess {
         }
         if (!hasData) {
             args.push_back("--data-dir");
-            args.push_back(TempDir("data"));
+            data_.emplace("e2e-data");
+            args.push_back(data_->string());
         }
         // Tests talk to loopback only: nothing listens on port 9, so the world clock fails at once.
         if (!hasWorldClock) {
@@ -101,6 +95,7 @@ class GameProcess {
     }
 
   private:
+    std::optional<testpaths::ScratchFolder> data_;  // removed after the game has ended
     pid_t pid_ = -1;
     FILE* toGame_ = nullptr;
     FILE* fromGame_ = nullptr;

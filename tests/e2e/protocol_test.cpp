@@ -59,14 +59,14 @@ TEST(Protocol, HostileLinesGetAnErrorAnswerAndTheGameGoesOn) {
 }
 
 TEST(Protocol, PreferencesWrittenThroughTheProtocolSurviveARestart) {
-    const auto dir = e2e::TempDir("prefs");
+    const testpaths::ScratchFolder dir{"e2e-prefs"};
     {
-        e2e::GameProcess game({"--headless", "--data-dir", dir});
+        e2e::GameProcess game({"--headless", "--data-dir", dir.string()});
         EXPECT_TRUE(game.Ask({{"cmd", "setpref"}, {"key", "coins"}, {"type", "int"}, {"value", 1234}})["ok"]
                         .get<bool>());
         game.Ask({{"cmd", "quit"}});
     }
-    e2e::GameProcess again({"--headless", "--data-dir", dir});
+    e2e::GameProcess again({"--headless", "--data-dir", dir.string()});
     EXPECT_EQ(again.Ask({{"cmd", "pref"}, {"key", "coins"}, {"type", "int"}})["value"], 1234);
 }
 

@@ -80,9 +80,9 @@ TEST(TutorialEndToEnd, TheMenuButtonGoesBackToTheMenu) {
 }
 
 TEST(NotificationsEndToEnd, TheBatchIsScheduledOnceAndItsRecordsOutliveTheGame) {
-    const std::string data = e2e::TempDir("notify");
+    const testpaths::ScratchFolder data{"e2e-notify"};
     {
-        Game g({"--headless", "--seed", "2", "--data-dir", data});
+        Game g({"--headless", "--seed", "2", "--data-dir", data.string()});
         g.Seconds(16);
         const json listed = g.Ok({{"cmd", "notifications"}});
         ASSERT_EQ(listed["channels"].size(), 7u);
@@ -97,11 +97,10 @@ TEST(NotificationsEndToEnd, TheBatchIsScheduledOnceAndItsRecordsOutliveTheGame) 
         }
         EXPECT_EQ(g.Pref("NotificationsSent"), 1);
     }
-    Game again({"--headless", "--seed", "2", "--data-dir", data});
+    Game again({"--headless", "--seed", "2", "--data-dir", data.string()});
     again.Seconds(16);
     const json listed = again.Ok({{"cmd", "notifications"}});
     EXPECT_EQ(listed["notifications"].size(), 7u) << "kept from the first launch, not sent again";
-    std::filesystem::remove_all(data);
 }
 
 }  // namespace

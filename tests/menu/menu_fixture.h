@@ -1,6 +1,4 @@
 #pragma once
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -16,6 +14,8 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "menu/menu_manager.h"
+#include "tests/scratch_folder.h"
+#include "tests/test_game.h"
 
 namespace highwire::testing {
 
@@ -23,19 +23,7 @@ namespace highwire::testing {
 class MenuFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "highwire-menu-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        GameOptions options;
-        options.dataDir = dir_;
-        // Tests talk to loopback only: nothing listens on port 9, so the world clock fails at once.
-        options.settingOverrides = LoopbackAddresses();
-        std::string error;
-        ASSERT_TRUE(SetUpGame(engine, options, &error)) << error;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        ASSERT_TRUE(testpaths::SetUpTestGame(engine, testpaths::TestGameOptions(dir_.path())));
     }
 
     /// Loads the menu and runs its first frame.
@@ -58,10 +46,11 @@ class MenuFixture : public ::testing::Test {
         b->Press();
     }
 
-    hw::Engine engine;
-
   private:
-    std::string dir_;
+    testpaths::ScratchFolder dir_{"menu"};  // outlives the engine and its store
+
+  protected:
+    hw::Engine engine;
 };
 
 }  // namespace highwire::testing

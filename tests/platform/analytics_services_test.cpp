@@ -4,14 +4,13 @@
 #include <fstream>
 #include <memory>
 
-#include <unistd.h>
-
 #include "engine/data_folder.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "platform/analytics/analytics_journal.h"
 #include "platform/analytics/app_events.h"
 #include "platform/analytics/usage_analytics.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -20,13 +19,8 @@ using highwire::AnalyticsJournal;
 using highwire::AppEvents;
 using highwire::UsageAnalytics;
 
-struct Folder {
-    fs::path path = fs::temp_directory_path() / ("highwire-analytics-" + std::to_string(::getpid()));
-    Folder() { fs::create_directories(path); }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
+struct Folder : testpaths::ScratchFolder {
+    Folder() : ScratchFolder("analytics") {}
 };
 
 std::vector<nlohmann::json> ReadLines(const fs::path& p) {
@@ -40,7 +34,7 @@ TEST(AnalyticsServices, EventsAppendAcrossSessionsAndTheJournalKeepsTheirOrder) 
     Folder folder;
     for (int session = 0; session < 2; ++session) {
         hw::Engine engine;
-        engine.SetService(std::make_shared<hw::DataFolder>(hw::DataFolder{folder.path.string()}));
+        engine.SetService(std::make_shared<hw::DataFolder>(hw::DataFolder{folder.string()}));
         auto& usage = UsageAnalytics::Of(engine);
         auto& app = AppEvents::Of(engine);
         int inits = 0;
@@ -59,8 +53,8 @@ TEST(AnalyticsServices, EventsAppendAcrossSessionsAndTheJournalKeepsTheirOrder) 
         EXPECT_TRUE(AnalyticsJournal::Of(engine).TakeUnread().empty())
             << "only what came since the last read";
     }
-    const auto usage = ReadLines(folder.path / UsageAnalytics::FileName);
-    const auto app = ReadLines(folder.path / AppEvents::FileName);
+    const auto usage = ReadLines(folder / UsageAnalytics::FileName);
+    const auto app = ReadLines(folder / AppEvents::FileName);
     ASSERT_EQ(usage.size(), 4u) << "the second session appends";
     ASSERT_EQ(app.size(), 4u);
     EXPECT_EQ(usage[2]["event"], "first");
@@ -73,7 +67,7 @@ TEST(AnalyticsServices, EventsAppendAcrossSessionsAndTheJournalKeepsTheirOrder) 
 
 TEST(AnalyticsServices, UnwritableFolderLogsOnceAndDropsEvents) {
     Folder folder;
-    const fs::path notAFolder = folder.path / "file";
+    const fs::path notAFolder = folder / "file";
     std::ofstream(notAFolder) << "x";
     for (const std::string& dataFolder : {(notAFolder / "sub").string(), std::string()}) {
         hw::Engine engine;
@@ -95,11 +89,11 @@ TEST(AnalyticsServices, UnwritableFolderLogsOnceAndDropsEvents) {
 TEST(AnalyticsServices, AppEventsBeforeInitAreRefused) {
     Folder folder;
     hw::Engine engine;
-    engine.SetService(std::make_shared<hw::DataFolder>(hw::DataFolder{folder.path.string()}));
+    engine.SetService(std::make_shared<hw::DataFolder>(hw::DataFolder{folder.string()}));
     auto& app = AppEvents::Of(engine);
     app.LogAppEvent(AppEvents::ContentView, 1.0f, {});
     EXPECT_EQ(AnalyticsJournal::Of(engine).unread(), 0u);
-    EXPECT_FALSE(fs::exists(folder.path / AppEvents::FileName));
+    EXPECT_FALSE(fs::exists(folder / AppEvents::FileName));
     std::vector<bool> shown;
     app.SetGameShown(false);  // not initialised: nobody to tell
     app.Init(nullptr, [&](bool s) { shown.push_back(s); });

@@ -44,7 +44,7 @@ Notification Reminder(const std::string& text, int hours) {
 
 struct DesktopNotificationsTest : ::testing::Test {
     ads_test::TempFolder folder;
-    std::string file = (folder.path / DesktopNotifications::FileName).string();
+    std::string file = (folder / DesktopNotifications::FileName).string();
     DesktopNotifications::Clock clock = [] { return Noon; };
 };
 
@@ -98,7 +98,7 @@ TEST_F(DesktopNotificationsTest, WritesLeaveOnlyTheFinishedFile) {
     DesktopNotifications service(file, clock);
     for (int i = 0; i < 5; ++i) service.SendNotification(Reminder("x", 36 + i), "channel_0");
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder.path)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(folder.path())) names.push_back(e.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{DesktopNotifications::FileName});
     std::ifstream in(file);
     const auto j = nlohmann::json::parse(in);
@@ -156,7 +156,7 @@ TEST_F(DesktopNotificationsTest, OversizedDeepOrOutOfRangeRecordsAreMovedAside) 
 }
 
 TEST_F(DesktopNotificationsTest, AnUnwritableFolderKeepsTheRecordsForTheSession) {
-    const std::string nowhere = (folder.path / "missing" / DesktopNotifications::FileName).string();
+    const std::string nowhere = (folder / "missing" / DesktopNotifications::FileName).string();
     ads_test::LogCapture log;
     DesktopNotifications service(nowhere, clock);
     service.RegisterChannel(Channel("channel_0", "Default Channel"));
