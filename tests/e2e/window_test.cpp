@@ -33,7 +33,8 @@ std::string DisplayWithoutServer() {
 TEST(Window, ADisplayWithoutAServerFailsFastWithAClearMessage) {
     const std::string display = DisplayWithoutServer();
     ASSERT_FALSE(display.empty());
-    const std::string dir = e2e::TempDir("nodisplay");
+    const testpaths::ScratchFolder folder{"e2e-nodisplay"};
+    const std::string dir = folder.string();
     const std::string log = dir + "/output.txt";
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = ::fork();
@@ -71,7 +72,6 @@ TEST(Window, ADisplayWithoutAServerFailsFastWithAClearMessage) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::ifstream in(log);
     const std::string output{std::istreambuf_iterator<char>(in), {}};
-    std::filesystem::remove_all(dir);
 
     ASSERT_TRUE(ended) << "still running after 30 s:\n" << output;
     EXPECT_LT(seconds, 10.0) << output;
