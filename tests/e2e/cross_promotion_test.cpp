@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/e2e/game_process.h"
+#include "tests/platform/video/test_video_file.h"
 #include "tests/platform/web/local_http_server.h"
 
 namespace {
@@ -116,3 +117,38 @@ TEST(CrossPromotionEndToEnd, TheMenuAndTheLoadingScreenShowThePromotedAppAndItsB
 }
 
 }  // namespace
+
+// The game binary does not link FFmpeg: the first video it opens loads it. The maker's own clip
+// (the fallback when no descriptor arrives) plays on the loading screen.
+TEST(CrossPromotionEndToEnd, TheAccountClipPlaysOnTheLoadingScreenWithFfmpegLoadedOnFirstUse) {
+    testpaths::ScratchFolder content{"e2e-clip-content"};
+    CopyContentWithDescriptorAt(content, "http://127.0.0.1:9/promo.json");
+    highwire::testing::WriteTestVideo((content / "clip.mp4").string(), 64, 48, 30, 10);
+    e2e::GameProcess game{{"--headless", "--seed", "5", "--content-dir", content.string(), "--setting",
+                           "crossPromotion/accountVideo=clip.mp4"}};
+    auto ok = [&game](const json& request) {
+        json answer = game.Ask(request);
+        EXPECT_TRUE(answer.value("ok", false)) << request.dump() << " -> " << answer.dump();
+        return answer;
+    };
+    const std::string loading = "Canvas/LoadingWindow/CrossPromotionSlot/LoadingCrossPromotion";
+    ok({{"cmd", "seconds"}, {"s", 4}});
+    ok({{"cmd", "click"}, {"path", "Canvas/HomePanel/PlayBtn"}});
+    ok({{"cmd", "seconds"}, {"s", 2.5}});
+    ok({{"cmd", "click"}, {"path", "Canvas/ModePanel/SoloBtn"}});
+    ok({{"cmd", "seconds"}, {"s", 1}});
+    ok({{"cmd", "click"}, {"path", "Canvas/LevelSelectionpanel/SoloList/LevelbtnnextbtnSingle"}});
+    ok({{"cmd", "frames"}, {"n", 2}});
+    ASSERT_TRUE(ok({{"cmd", "state"}, {"path", loading}})["active"].get<bool>());
+    json player;
+    for (int i = 0; i < 60; ++i) {
+        player = ok({{"cmd", "inspect"},
+                     {"path", loading + "/PictureFrame/Picture"},
+                     {"component", "VideoPlayer"}})["fields"];
+        if (player.value("frame", 0.0) >= 2) break;
+        ok({{"cmd", "frames"}, {"n", 1}});
+    }
+    EXPECT_EQ(player.value("lastError", "?"), "") << player.dump();
+    EXPECT_TRUE(player.value("isPlaying", false)) << player.dump();
+    EXPECT_GE(player.value("frame", 0.0), 2) << player.dump();
+}
