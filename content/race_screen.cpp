@@ -270,6 +270,7 @@ _UIManager& BuildRaceScreen(hw::Scene& scene, const RaceWorld& world) {
     BuildTutorialPrompts(c, canvas);
     BuildCountDown(c, canvas);
     BuildRaceDialogs(c, canvas);
+    BuildBestRun(c, canvas);
     auto& settingsBtn = BuildPause(c, canvas);
     // The settings open from the pause panel, over it.
     hw::Handle<hw::GameObject> settings(&BuildRaceSettings(c, canvas));

@@ -34,5 +34,7 @@ struct RaceScreenContext {
 hw::GameObject& BuildRaceControls(const RaceScreenContext& context, hw::GameObject& canvas);
 /// The end-of-run screens: results, double reward, failed screen, skip offer, revive, free-life notice.
 void BuildRaceDialogs(const RaceScreenContext& context, hw::GameObject& canvas);
+/// The best-run extras: the split under the clock, the times on the results screen, the ghost car.
+void BuildBestRun(const RaceScreenContext& context, hw::GameObject& canvas);
 
 }  // namespace highwire

@@ -211,6 +211,8 @@ class _UIManager : public RaceRewardReceiver {
     void AssignPositions();
     /// The player's place by the order of crossing the line (1 to 3).
     int PlayerPlace() const;
+    /// GO has come (by the count-down or a skipped intro): the cars are racing.
+    bool GoShown() const { return goShown_; }
 
     /// Shown on the race clock: minutes as they are, seconds in two digits ("1:05", "0:09").
     static std::string FormatClock(float secondsLeft);

@@ -1,6 +1,7 @@
 #include "content/cars/car_templates.h"
 
 #include <memory>
+#include <vector>
 
 #include "content/cars/car_catalog.h"
 #include "content/cars/car_mesh.h"
@@ -254,6 +255,34 @@ std::vector<hw::Template> PlayerCarTemplates(hw::Engine& engine) {
 std::vector<hw::Template> OpponentCarTemplates(hw::Engine& engine) {
     std::vector<hw::Template> out;
     for (int i = 0; i < CarCatalog::Of(engine).size(); ++i) out.push_back(OpponentCarTemplate(engine, i));
+    return out;
+}
+
+hw::Template GhostCarTemplate(hw::Engine& engine, int index) {
+    auto kit = KitOf(engine, index);
+    return {"GhostCar" + std::to_string(index), [kit] {
+                auto car = hw::GameObject::Create("GhostCar " + kit->data.name);
+                AddLooks(*car, *kit, BrakeMaterial(*kit));
+                // Own see-through copies of the materials: the real cars share theirs.
+                std::vector<hw::MeshRenderer*> renderers;
+                car->GetComponentsInChildren<hw::MeshRenderer>(renderers, true);
+                for (auto* renderer : renderers) {
+                    if (!renderer->material) continue;
+                    auto look = std::make_shared<hw::Material>(*renderer->material);
+                    look->name += " (ghost)";
+                    look->transparent = true;
+                    look->color.a *= 0.4f;
+                    renderer->material = std::move(look);
+                    renderer->shadowCastingMode = hw::ShadowCasting::Off;
+                    renderer->receiveShadows = false;
+                }
+                return car;
+            }};
+}
+
+std::vector<hw::Template> GhostCarTemplates(hw::Engine& engine) {
+    std::vector<hw::Template> out;
+    for (int i = 0; i < CarCatalog::Of(engine).size(); ++i) out.push_back(GhostCarTemplate(engine, i));
     return out;
 }
 

@@ -29,6 +29,10 @@ hw::Template OpponentCarTemplate(hw::Engine& engine, int index);
 /// The wreck of opponent car `index`: inactive, it frees itself, flies apart and hides 5 s later.
 hw::Template OpponentWreckTemplate(hw::Engine& engine, int index);
 
+/// The see-through ghost of car `index`: its looks only, with no body, collider, tag or rules.
+hw::Template GhostCarTemplate(hw::Engine& engine, int index);
+std::vector<hw::Template> GhostCarTemplates(hw::Engine& engine);
+
 /// One template per car of the catalogue, in garage order.
 std::vector<hw::Template> PlayerCarTemplates(hw::Engine& engine);
 std::vector<hw::Template> OpponentCarTemplates(hw::Engine& engine);
