@@ -14,7 +14,7 @@ using namespace ui_factory;
 
 Setting& BuildSettingsPanel(hw::GameObject& parent, bool inRace) {
     auto& panel =
-        MakeImage(parent, "SettingsPanel", Rect::Center({0, 0}, {1100, 640}), Rgb(22, 28, 58, 0.96f));
+        MakeImage(parent, "SettingsPanel", Rect::Center({0, 0}, {1100, 700}), Rgb(22, 28, 58, 0.96f));
     panel.SetActive(false);
     auto& setting = panel.AddComponent<Setting>();
     hw::Handle<Setting> s(&setting);
@@ -130,7 +130,8 @@ Setting& BuildSettingsPanel(hw::GameObject& parent, bool inRace) {
         });
     }
 
-    auto& links = MakeGroup(panel, "Links", Rect::At({0.5f, 0}, {0, 60}, {1000, 70}));
+    AddBestRunRow(panel);
+    auto& links = MakeGroup(panel, "Links", Rect::At({0.5f, 0}, {0, 20}, {1000, 70}));
     MakeButton(links, "MoreGamesBtn", Rect::Center({-330, 0}, {300, 64}), "MORE GAMES", Rgb(90, 70, 160),
                [s] {
                    if (auto* p = s.get()) p->MoreGameBtn();

@@ -197,6 +197,7 @@ void BuildLevelLists(const MenuBuild& menu) {
     menu.manager.MissionStatement = MissionStatements(menu.engine);
     BuildRaceList(menu, raceList);
     BuildSoloList(menu, soloList);
+    AddBestTimeLabels(menu);
 }
 
 }  // namespace highwire::main_menu

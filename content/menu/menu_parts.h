@@ -82,6 +82,8 @@ HomeButtons BuildHomePanel(const MenuBuild& menu);
 void BuildGaragePanel(const MenuBuild& menu);
 /// The mode choice and the race and solo level lists.
 void BuildLevelLists(const MenuBuild& menu);
+/// Each level button's best time of its mode, as its child 4 (hidden while the level has none).
+void AddBestTimeLabels(const MenuBuild& menu);
 /// The daily prize window and the home panel's button that opens it.
 void BuildDailyRewardWindow(const MenuBuild& menu);
 /// The buy, settings, quit and rate dialogs and the loading panels, above every other panel.
