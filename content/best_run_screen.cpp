@@ -41,8 +41,8 @@ void BuildBestRun(const RaceScreenContext& c, hw::GameObject& canvas) {
     hud.AddComponent<GhostCar>().GhostModels = GhostCarTemplates(hw::Engine::Current());
 
     // Under the clock and the race place.
-    auto& plate = MakeImage(hud, "SplitPlate", Rect::At({0.5f, 1}, {0, -196}, {200, 62}), Rgb(10, 12, 28, 0.8f),
-                            "pill");
+    auto& plate = MakeImage(hud, "SplitPlate", Rect::At({0.5f, 1}, {0, -196}, {200, 62}),
+                            Rgb(10, 12, 28, 0.8f), "pill");
     plate.GetComponent<hw::Image>()->raycastTarget = false;
     tracker.SplitText = &MakeText(plate, "Split", Rect::Fill(4), "", 44);
     tracker.SplitPlate = &plate;

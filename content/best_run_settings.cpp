@@ -23,8 +23,8 @@ void AddBestRunRow(hw::GameObject& panel) {
         // In a race the ghost comes and goes at once; the menu's panel only saves the choice.
         if (auto* car = GhostCar::instance()) car->SetShown(on);
     });
-    auto& splits =
-        MakeToggle(row, "SplitsToggle", Rect::At({1, 0.5f}, {-20, 0}, {300, 50}), "SPLITS", SplitsShown(store));
+    auto& splits = MakeToggle(row, "SplitsToggle", Rect::At({1, 0.5f}, {-20, 0}, {300, 50}), "SPLITS",
+                              SplitsShown(store));
     splits.onValueChanged.AddListener(
         [](bool on) { SavedState::Of(hw::Engine::Current()).SetInt(keys::SplitsOff, on ? 0 : 1); });
 }

@@ -92,7 +92,10 @@ std::optional<RunTimes> BestTimes::Best(GameMode mode, int level) const {
 
 bool BestTimes::Offer(GameMode mode, int level, const RunTimes& run) const {
     if (!Plausible(run.time)) return false;
-    if (auto best = Best(mode, level); best && best->time <= run.time) return false;
+    // Compared as saved, in whole milliseconds, so a run as fast as the best is not a new one.
+    if (auto best = Best(mode, level);
+        best && std::lround(best->time * 1000.0f) <= std::lround(run.time * 1000.0f))
+        return false;
     return store_->SetString(Key(mode, level), Encode(run));
 }
 

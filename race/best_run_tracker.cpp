@@ -44,7 +44,8 @@ void BestRunTracker::Start() {
     best_ = BestTimes::Of(engine()).Best(mode_, level_);
     for (auto* trigger : engine().FindGameObjectsWithTag("CheckPoint")) checkpoints_.push_back(trigger);
     splits_.assign(checkpoints_.size(), -1.0f);
-    if (auto* folder = engine().GetService<hw::DataFolder>()) ghostPath_ = folder->File(GhostFileName(mode_, level_));
+    if (auto* folder = engine().GetService<hw::DataFolder>())
+        ghostPath_ = folder->File(GhostFileName(mode_, level_));
     recording_.mode = mode_;
     recording_.level = level_;
     recording_.car = SavedState::Of(engine()).GetInt(keys::WeaponNo);
@@ -80,7 +81,8 @@ void BestRunTracker::NoteCheckpoints() {
         // The car's rule switches a checkpoint's trigger off when it passes it.
         if (trigger && trigger->activeSelf()) continue;
         splits_[i] = RaceTime();
-        if (best_ && i < best_->splits.size() && best_->splits[i] >= 0) ShowSplit(splits_[i] - best_->splits[i]);
+        if (best_ && i < best_->splits.size() && best_->splits[i] >= 0)
+            ShowSplit(splits_[i] - best_->splits[i]);
     }
 }
 
@@ -134,7 +136,8 @@ void BestRunTracker::Commit() {
                         " keyframes in " + ghostPath_);
     }
     if (auto* text = ResultTime.get()) text->text = FormatRaceTime(finishTime_);
-    if (auto* text = ResultBest.get()) text->text = FormatRaceTime(newBest_ || !best_ ? finishTime_ : best_->time);
+    if (auto* text = ResultBest.get())
+        text->text = FormatRaceTime(newBest_ || !best_ ? finishTime_ : best_->time);
     SetActive(NewBest, newBest_);
     SetActive(ResultTimes, true);
 }

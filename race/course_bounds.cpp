@@ -32,7 +32,8 @@ LevelBounds CourseBounds(const hw::GameObject& level) {
         }
     }
     if (box.min.x > box.max.x) {
-        hw::LogWarning("ghost: level " + level.name + " has no course to bound; using a box around its origin");
+        hw::LogWarning("ghost: level " + level.name +
+                       " has no course to bound; using a box around its origin");
         const glm::vec3 origin = level.transform().position();
         box = {origin - glm::vec3(500.0f), origin + glm::vec3(500.0f)};
     }

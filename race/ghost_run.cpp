@@ -237,7 +237,8 @@ std::optional<GhostRun> DecodeGhost(std::string_view bytes, const GhostExpect& e
     if (!Near(run.bounds, expect.bounds)) return Refuse(why, "recorded on a level of other bounds");
     const auto keyCount = r.U(4), cutCount = r.U(4);
     if (keyCount < 2 || keyCount > MostKeys || cutCount > keyCount) return Refuse(why, "counts out of range");
-    if (body.size() != HeaderSize + keyCount * KeySize + cutCount * 4) return Refuse(why, "length does not match");
+    if (body.size() != HeaderSize + keyCount * KeySize + cutCount * 4)
+        return Refuse(why, "length does not match");
     if (!std::isfinite(run.finishTime) || run.finishTime <= 0 ||
         run.finishTime > run.interval * static_cast<float>(keyCount))
         return Refuse(why, "finish time does not fit the keyframes");
