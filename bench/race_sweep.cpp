@@ -1,13 +1,13 @@
 // The headless sweep: every level in both modes, with the real content, rules and physics.
-//   highwire_sweep [--runs N] [--levels A-B] [--detail]
+//   highwire_sweep [--runs N] [--levels A-B] [--detail] [--trace]
 //   highwire_sweep --seeds N [--levels A-B]: N seeded race-mode runs per level with the autopilot;
 //   every run must end (results or failed screen) within the intro, the limit and the finish sequence.
 // For each level and mode, two drivers of the first car: the naive one (full gas, no brake, keys fully
 // left or right) and the autopilot; whether each finishes, its share of the time left, stars, cars
-// lost and place in the race mode; whether the fastest car, driven by the autopilot daring in curves what
-// the best opponents dare, earns 3 stars; and the
-// autopilot's places over N seeded races; with --detail, where each car was lost. Exits 1 when the
-// levels miss the difficulty curve.
+// lost and place in the race mode; whether the fastest car in an expert's hands (the autopilot as a
+// skilled player, Autopilot::SetExpert) earns 3 stars; and the autopilot's places over N seeded races;
+// with --detail, where each car was lost; with --trace, only the autopilot and the expert, with the
+// race time and speed at every piece. Exits 1 when the levels miss the difficulty curve.
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,7 +26,9 @@
 #include "engine/pref_store.h"
 #include "menu/saved_state.h"
 #include "platform/vehicle/ai_driver.h"
+#include "platform/vehicle/vehicle_controller.h"
 #include "race/autopilot.h"
+#include "race/oponents.h"
 #include "race/ui_manager.h"
 
 namespace {
@@ -69,8 +71,11 @@ class SweepRace {
     hw::Engine& engine() { return engine_; }
     _UIManager& ui() { return *_UIManager::instance(); }
     bool Showing(const hw::Handle<hw::GameObject>& o) { return o && o->activeInHierarchy(); }
-    /// Race-clock seconds since GO.
-    double RaceTime() { return engine_.time.time - IntroSeconds; }
+    /// Seconds since GO (negative before it).
+    double RaceTime() {
+        if (goAt_ < 0 && !ui().CountDown.empty() && Showing(ui().CountDown[0])) goAt_ = engine_.time.time;
+        return goAt_ < 0 ? -1.0 : engine_.time.time - goAt_;
+    }
 
   private:
     static hw::EngineConfig Config(std::uint32_t seed) {
@@ -80,9 +85,11 @@ class SweepRace {
     }
     hw::Engine engine_;
     std::string folder_;
+    double goAt_ = -1.0;
 };
 
-// The expert is the autopilot daring in curves what the best opponents dare.
+// The expert is the autopilot as a skilled player (Autopilot::SetExpert): it skips the intro, dares in
+// curves what the best opponents dare and times the hazards instead of crawling up to them.
 enum class Driver { Naive, Autopilot, Expert };
 
 struct PilotResult {
@@ -95,6 +102,7 @@ struct PilotResult {
 };
 
 bool detail = false;
+bool trace = false;
 
 /// The piece of the running level at a distance along its centre line, as "pieces[i] (type)".
 std::string PieceAt(hw::Engine& engine, float distance) {
@@ -108,30 +116,53 @@ std::string PieceAt(hw::Engine& engine, float distance) {
     return "past the finish";
 }
 
+/// With --trace: the race time, distance and speed of the car as it enters a piece, and where the
+/// opponents are then (their car, distance along their lane and speed).
+void TracePiece(SweepRace& race, hw::GameObject* car, std::string& lastPiece) {
+    auto* pilot = car ? car->GetComponent<Autopilot>() : nullptr;
+    if (!pilot || race.RaceTime() < 0) return;
+    const std::string piece = PieceAt(race.engine(), pilot->distance());
+    if (piece == lastPiece) return;
+    lastPiece = piece;
+    auto* v = car->GetComponent<VehicleController>();
+    std::printf("    %6.1f s %6.0f m %5.1f m/s %-22s", race.RaceTime(), pilot->distance(),
+                v ? v->ForwardSpeed() : 0.0f, piece.c_str());
+    for (_Oponents* o : race.engine().FindObjectsOfType<_Oponents>()) {
+        auto* d = o->GetComponent<AiDriver>();
+        auto* c = o->GetComponent<VehicleController>();
+        if (d && c)
+            std::printf(" | %s %5.0f m %4.1f m/s", o->gameObject().name.c_str(), d->travelled(),
+                        c->ForwardSpeed());
+    }
+    std::printf("\n");
+}
+
 PilotResult RunPilot(Driver driver, int mode, int level, std::uint32_t seed, int car = 0) {
     SweepRace race(mode, level, seed, car);
     AutopilotSwitch& pilot = AutopilotSwitch::Of(race.engine());
     pilot.SetNaive(driver == Driver::Naive);
+    pilot.SetExpert(driver == Driver::Expert);
     pilot.SetOn(true);
-    if (driver == Driver::Expert)
-        if (hw::GameObject* c = pilot.car())
-            if (auto* d = c->GetComponent<AiDriver>()) d->cornerAcceleration = 10.0f;
     PilotResult r;
     r.limit = race.ui().leveltime;
     // Slow motion of the guided prompts stretches a run in real time; the cap is generous.
     const double cap = race.engine().time.unscaledTime + r.limit * 3.0 + 30.0;
     float lastDistance = 0.0f;
     int losses = 0;
+    std::string lastPiece;
     while (race.engine().time.unscaledTime < cap) {
         race.engine().Frame();
+        if (trace) TracePiece(race, pilot.car(), lastPiece);
         if (detail) {
             _UIManager& ui = race.ui();
             const int lost =
                 ui.lifecheck + (race.Showing(ui.ReviveDialog) || race.Showing(ui.GameOverDialog));
             if (lost > losses)
                 std::printf("  level %d %s %s: car lost at %.0f m, %s\n", level, mode ? "race" : "solo",
-                            driver == Driver::Naive ? "naive" : "autopilot", lastDistance,
-                            PieceAt(race.engine(), lastDistance).c_str());
+                            driver == Driver::Naive    ? "naive"
+                            : driver == Driver::Expert ? "expert"
+                                                       : "autopilot",
+                            lastDistance, PieceAt(race.engine(), lastDistance).c_str());
             losses = std::max(losses, lost);
             if (hw::GameObject* now = pilot.car())
                 if (auto* a = now->GetComponent<Autopilot>()) lastDistance = a->distance();
@@ -243,6 +274,8 @@ int main(int argc, char** argv) {
             seeds = std::atoi(argv[++i]);
         } else if (a == "--detail") {
             detail = true;
+        } else if (a == "--trace") {
+            trace = true;
         } else if (a == "--levels" && i + 1 < argc && std::sscanf(argv[++i], "%d-%d", &first, &last) >= 1) {
             if (last < first) last = first;
         } else {
@@ -253,6 +286,17 @@ int main(int argc, char** argv) {
     hw::PlatformLog::SetQuiet(true);
     if (seeds > 0) return SweepSeeds(first, last, seeds) ? 0 : 1;
     const int bestCar = 9;
+    if (trace) {
+        for (int level = first; level <= last; ++level)
+            for (int mode = 0; mode <= 1; ++mode) {
+                std::printf("level %d %s autopilot:\n", level, mode ? "race" : "solo");
+                std::printf("  %s\n", Describe(RunPilot(Driver::Autopilot, mode, level, 1), mode).c_str());
+                std::printf("level %d %s expert:\n", level, mode ? "race" : "solo");
+                std::printf("  %s\n",
+                            Describe(RunPilot(Driver::Expert, mode, level, 1, bestCar), mode).c_str());
+            }
+        return 0;
+    }
     std::printf("%-5s | %-4s | %-30s | %-30s | %-15s | %s\n", "level", "mode", "naive driver", "autopilot",
                 "expert, best car", "autopilot places over seeds");
     int autopilotFailed = 0, naiveEarlyFailed = 0, naiveLateFinished = 0, noThreeStars = 0;
@@ -277,11 +321,11 @@ int main(int argc, char** argv) {
                 places = text;
             }
             char bestText[32];
-            std::snprintf(bestText, sizeof bestText, "%s",
-                          best.finished ? (best.stars == 3   ? "3*"
-                                           : best.stars == 2 ? "2*"
-                                                             : "1*")
-                                        : "FAILED");
+            if (best.finished)
+                std::snprintf(bestText, sizeof bestText, "%3d%% left, %d*",
+                              best.secondsLeft * 100 / best.limit, best.stars);
+            else
+                std::snprintf(bestText, sizeof bestText, "FAILED");
             std::printf("%-5d | %-4s | %-30s | %-30s | %-15s | %s\n", level, race ? "race" : "solo",
                         Describe(naive, race).c_str(), Describe(pilot, race).c_str(), bestText,
                         places.c_str());

@@ -10,6 +10,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/pointer.h"
+#include "engine/ui/selectable.h"
 #include "platform/vehicle/ai_driver.h"
 #include "platform/vehicle/camera_drag_area.h"
 #include "platform/vehicle/control_button.h"
@@ -29,6 +30,8 @@ namespace {
 constexpr int AutopilotPointer = 9001;
 constexpr float HalfLength = 2.3f;  // centre to bumper of a car
 constexpr float HazardSpeed = 15.0f;
+// What the best opponents dare in curves, sideways m/s².
+constexpr float ExpertCornering = 10.0f;
 
 /// Seconds to cover `d` metres from speed `v0`, accelerating at `a` up to `vmax`.
 float TimeToCover(float d, float v0, float a, float vmax) {
@@ -62,6 +65,14 @@ void Autopilot::Awake() {
         d->difficulty = 1.0f;
         // A little under the opponents' daring in curves: a spin costs more than a second.
         d->cornerAcceleration = 6.5f;
+    }
+}
+
+void Autopilot::SetExpert(bool on) {
+    expert_ = on;
+    if (AiDriver* d = driver_.get()) {
+        d->cornerAcceleration = on ? ExpertCornering : 6.5f;
+        d->holdsForHazards = !on;
     }
 }
 
@@ -159,7 +170,9 @@ void Autopilot::HoldForHazards() {
         const float toDanger = gate->dangerStart - front;
         if (toDanger > v * v / (2.0f * brakeDeceleration) + 25.0f) continue;  // not yet in reach
         const float clear = gate->dangerEnd + HalfLength - distance_;
-        const float need = TimeToCover(clear, v, startAcceleration, HazardSpeed) + 0.4f;
+        // The expert keeps the speed it has through the hazard; the others cross at a measured speed.
+        const float cross = expert_ ? std::max(v, HazardSpeed) : HazardSpeed;
+        const float need = TimeToCover(clear, v, startAcceleration, cross) + 0.4f;
         if (gate->SafeFor() >= need) continue;
         if (toDanger <= 0.5f) {
             // Already under it: the way out is forward.
@@ -167,6 +180,7 @@ void Autopilot::HoldForHazards() {
             in.brake = 0.0f;
             continue;
         }
+        if (expert_ && TimeHazard(*gate, toDanger, clear)) continue;
         waiting_ = true;
         const float room = toDanger - 1.0f;
         const float allowed = room > 0.0f ? std::sqrt(2.0f * brakeDeceleration * room) : 0.0f;
@@ -179,6 +193,33 @@ void Autopilot::HoldForHazards() {
             in.nitro = 0.0f;
         }
     }
+}
+
+bool Autopilot::TimeHazard(const HazardGate& gate, float toDanger, float clear) {
+    // Arrive as the way opens, rolling: slow to the speed that covers the distance left by then. A
+    // wait too long for that to keep a crossing speed is waited out standing, as anyone would.
+    VehicleController* car = car_.get();
+    VehicleInput& in = car->input;
+    const float opens = gate.ClearIn(clear / HazardSpeed + 0.4f);
+    if (opens >= 59.0f || opens <= 0.0f) return false;
+    const float pace = toDanger / opens;
+    if (pace < HazardSpeed) return false;
+    const float v = car->ForwardSpeed();
+    in.nitro = 0.0f;
+    if (v > pace + 0.5f) {
+        in.throttle = 0.0f;
+        in.brake = std::clamp((v - pace) / 3.0f, 0.2f, 1.0f);
+    } else if (v > pace - 1.0f) {
+        in.throttle = std::min(in.throttle, 0.4f);
+    }
+    return true;
+}
+
+void Autopilot::SkipIntro() {
+    // A player who has seen the intro before taps its skip button as soon as the loading cover is gone.
+    _UIManager* ui = _UIManager::instance();
+    if (!ui || Showing(ui->SimpleLoading) || !Showing(ui->skipBtn)) return;
+    if (auto* skip = ui->skipBtn->GetComponent<hw::Button>()) skip->Press();
 }
 
 void Autopilot::KeepDistance() {
@@ -253,6 +294,7 @@ void Autopilot::Update() {
         held_ = nullptr;
     }
     if (answerPrompts) AnswerPrompts();
+    if (expert_) SkipIntro();
 }
 
 void Autopilot::Inspect(hw::Inspector& in) const {
@@ -261,6 +303,7 @@ void Autopilot::Inspect(hw::Inspector& in) const {
     in("startAcceleration", startAcceleration);
     in("answerPrompts", answerPrompts);
     in("naive", naive);
+    in("expert", expert_);
     in("distance", distance_);
     in("waiting", waiting_);
 }
@@ -316,6 +359,12 @@ void AutopilotSwitch::Apply() {
         d.useNitro = true;
     }
     pilot_ = &player->AddComponent<Autopilot>();
+    if (!naive_) pilot_->SetExpert(expert_);
+}
+
+void AutopilotSwitch::SetExpert(bool expert) {
+    expert_ = expert;
+    if (Autopilot* p = pilot_.get(); p && !p->naive) p->SetExpert(expert);
 }
 
 void AutopilotSwitch::SetNaive(bool naive) {

@@ -24,7 +24,9 @@ class WaypointPath;
 // race as a player would: it presses the gas and nitro controls and drags the drag area when they are asked
 // for. While it drives, the player's own input is switched off. With `naive` it drives as a first-time
 // player does instead (NaiveDriver: full gas, no brake, all-or-nothing steering), still answering the
-// prompts.
+// prompts. As an `expert` it drives as a skilled player who knows the course: it skips the intro, dares in
+// curves what the best opponents dare, and instead of crawling up to a hazard it times its arrival and
+// passes at speed.
 class Autopilot : public hw::Component {
   public:
     /// The path to follow; empty: the object tagged "PlayerWayPoint".
@@ -35,6 +37,9 @@ class Autopilot : public hw::Component {
     /// Drives with NaiveDriver: no care for curves, jumps, hazards or cars ahead. Set at wake when the car
     /// carries a NaiveDriver and no AiDriver.
     bool naive = false;
+    /// Drives as a skilled player (see above); set with SetExpert.
+    bool expert() const { return expert_; }
+    void SetExpert(bool expert);
 
     /// Distance along the path of the car's centre (valid after the first physics step).
     float distance() const { return distance_; }
@@ -52,6 +57,9 @@ class Autopilot : public hw::Component {
     bool ControlsLive() const;
     void Locate();
     void HoldForHazards();
+    /// The expert's approach to a hazard the way past is not clear for: true when it holds back.
+    bool TimeHazard(const HazardGate& gate, float toDanger, float clear);
+    void SkipIntro();
     void KeepDistance();
     void AnswerPrompts();
     void Tap(const hw::Handle<ControlButton>& button, float holdSeconds);
@@ -71,6 +79,7 @@ class Autopilot : public hw::Component {
     hw::Handle<ControlButton> held_;
     float holdLeft_ = 0.0f;
     float dragTime_ = 0.0f;
+    bool expert_ = false;
 };
 
 // Whether the autopilot drives the player's car: a service that puts an Autopilot on the current
@@ -91,6 +100,9 @@ class AutopilotSwitch {
     /// frame after next.
     void SetNaive(bool naive);
     bool naive() const { return naive_; }
+    /// Drive as a skilled player (see Autopilot::SetExpert), on this car and every later one.
+    void SetExpert(bool expert);
+    bool expert() const { return expert_; }
     /// The car it drives now, or nullptr.
     hw::GameObject* car() const;
     /// Puts the autopilot on the current player car, or takes it off (run every frame).
@@ -101,6 +113,7 @@ class AutopilotSwitch {
     int system_ = 0;
     bool on_ = false;
     bool naive_ = false;
+    bool expert_ = false;
     hw::Handle<Autopilot> pilot_;
 };
 

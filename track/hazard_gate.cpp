@@ -31,14 +31,17 @@ void HazardGate::BarrierOpened() {
     openedAt_ = Now();
 }
 
-float HazardGate::SafeFor() const {
+template <class Visit>
+void HazardGate::ForEachDanger(Visit visit) const {
     const hw::GameObject* part = solid.get();
     if (kind == Kind::Barrier) {
-        if (!part || part->activeSelf()) return Horizon;  // a car reaching the switch opens it
-        return std::clamp(static_cast<float>(openedAt_ + barrierOpenTime - Now()), 0.0f, Horizon);
+        // A car reaching the switch opens a standing barrier; an open one is back after its time.
+        if (!part || part->activeSelf()) return;
+        visit(std::max(0.0f, static_cast<float>(openedAt_ + barrierOpenTime - Now())), Horizon);
+        return;
     }
     const TweenAnimation* anim = animation.get();
-    if (!anim || steps.empty()) return Horizon;
+    if (!anim || steps.empty()) return;
     const AnimationDelayBase* pause = delay.get();
     const HurdleHydrolic* hider = hydrolic.get();
     // The step under way began when the latest one finished or, if that began a pause, when the
@@ -60,7 +63,7 @@ float HazardGate::SafeFor() const {
         const HazardStep& s = steps[step];
         if (visible && s.dangerFrom < s.dangerTo) {
             const float from = s.dangerFrom * s.duration, to = s.dangerTo * s.duration;
-            if (elapsed < to) return std::min(Horizon, t + std::max(0.0f, from - elapsed));
+            if (elapsed < to && !visit(t + std::max(0.0f, from - elapsed), t + (to - elapsed))) return;
         }
         t += std::max(0.0f, s.duration - elapsed);
         elapsed = 0.0f;
@@ -68,7 +71,30 @@ float HazardGate::SafeFor() const {
         if (pause && pauseCalls++ % 2 != 0) t += pause->Delay;
         step = (step + 1) % steps.size();
     }
-    return std::min(t, Horizon);
+}
+
+float HazardGate::SafeFor() const {
+    float safe = Horizon;
+    ForEachDanger([&](float from, float) {
+        safe = from;
+        return false;
+    });
+    return std::min(safe, Horizon);
+}
+
+float HazardGate::ClearIn(float need) const {
+    float clearFrom = 0.0f;
+    bool found = false;
+    ForEachDanger([&](float from, float to) {
+        if (from - clearFrom >= need) {
+            found = true;
+            return false;
+        }
+        clearFrom = std::max(clearFrom, to);
+        return true;
+    });
+    if (!found && Horizon - clearFrom < need) return Horizon;
+    return std::min(clearFrom, Horizon);
 }
 
 void HazardGate::Update() {

@@ -53,6 +53,9 @@ class HazardGate : public hw::Component {
 
     /// Seconds from now during which the hazard stays out of the way (0: in the way now); capped at 60.
     float SafeFor() const;
+    /// Seconds from now until the way stays clear for at least `need` seconds (0: from now); 60 when
+    /// no such stretch begins within 60 s.
+    float ClearIn(float need) const;
     /// A barrier was switched open now.
     void BarrierOpened();
 
@@ -61,6 +64,10 @@ class HazardGate : public hw::Component {
     void Inspect(hw::Inspector& in) const override;
 
   private:
+    /// Calls visit(from, to) for each coming stretch in the way, in seconds from now, in order, within
+    /// the horizon; stops early when visit returns false.
+    template <class Visit>
+    void ForEachDanger(Visit visit) const;
     void StepFinished();
     double Now() const;
 

@@ -123,7 +123,8 @@ std::vector<Waypoint> LanePoints(const CourseLayout& course, const LevelData& le
         w.position = f.Point(lane * width, 0.3f);
         for (const auto& z : zones)
             if (f.distance >= z.from - 1e-3f && f.distance < z.to - 1e-3f) {
-                w.speedHint = w.speedHint > 0 ? std::min(w.speedHint, z.speed) : z.speed;
+                float& hint = z.hold ? w.holdHint : w.speedHint;
+                hint = hint > 0 ? std::min(hint, z.speed) : z.speed;
                 w.jump = w.jump || z.jump;
             }
         points.push_back(w);

@@ -12,6 +12,7 @@ struct SpeedZone {
     float to = 0.0f;
     float speed = 0.0f;  // m/s
     bool jump = false;   // a jump starts in here: drive straight at this speed
+    bool hold = false;   // before a hazard: slow enough to stop for it (a hold hint)
 };
 
 constexpr float Gravity = 9.81f;

@@ -287,16 +287,16 @@ std::vector<SpeedZone> HazardSpeedZones(const CourseLayout& course, const LevelD
     for (size_t i = 0; i < level.pieces.size(); ++i) {
         const float start = course.pieces[i].begin.distance;
         if (level.pieces[i].type == PieceType::Platform)
-            zones.push_back({start - 45.0f, course.pieces[i].end.distance + 4.0f, 13.0f, false});
+            zones.push_back({start - 45.0f, course.pieces[i].end.distance + 4.0f, 13.0f, false, true});
         for (const auto& item : level.pieces[i].items) {
             const float d = start + item.at;
             switch (item.type) {
                 case ItemType::Press:
                 case ItemType::Hammer:
-                    zones.push_back({d - 50.0f, d + 6.0f, 15.0f, false});
+                    zones.push_back({d - 50.0f, d + 6.0f, 15.0f, false, true});
                     break;
                 case ItemType::Barrier:
-                    zones.push_back({d - 60.0f, d + 4.0f, 16.0f, false});
+                    zones.push_back({d - 60.0f, d + 4.0f, 16.0f, false, true});
                     break;
                 default:
                     break;

@@ -75,7 +75,9 @@ float AiDriver::SpeedLimitAhead(const WaypointPath& path, float from, float spee
     const float length = path.Length();
     for (std::size_t i : path.markedPoints()) {
         const Waypoint& w = path.points()[i];
-        if (w.speedHint <= 0.0f) continue;
+        float hint = w.speedHint > 0.0f ? w.speedHint : 1e6f;
+        if (holdsForHazards && w.holdHint > 0.0f) hint = std::min(hint, w.holdHint);
+        if (hint >= 1e6f) continue;
         const float start = path.DistanceAtPoint(i);
         const std::size_t next = (i + 1) % path.count();
         const float end = next == 0 ? length : path.DistanceAtPoint(next);
@@ -84,9 +86,9 @@ float AiDriver::SpeedLimitAhead(const WaypointPath& path, float from, float spee
         const float past = AheadOf(from, start, length, path.closed);
         const bool inside = past >= 0.0f && past <= end - start;
         if (inside)
-            limit = std::min(limit, w.speedHint);
+            limit = std::min(limit, hint);
         else if (x >= 0.0f && x <= range)
-            limit = std::min(limit, std::sqrt(w.speedHint * w.speedHint + 2.0f * brakeDeceleration * x));
+            limit = std::min(limit, std::sqrt(hint * hint + 2.0f * brakeDeceleration * x));
     }
     return limit;
 }
@@ -110,6 +112,8 @@ void AiDriver::FixedUpdate() {
     VehicleController* car = car_.get();
     WaypointPath* path = Path.get();
     if (!car) return;
+    // What the car was last given: another component may have corrected this driver's choice since.
+    const VehicleInput applied = car->input;
     VehicleInput in;
     hw::Rigidbody* rb = car->body();
     if (!path || path->count() < 2 || !rb) {
@@ -192,7 +196,9 @@ void AiDriver::FixedUpdate() {
     // Stuck against something: back up turning the nose to one side, then pass on that side of the
     // path for a while. Each retry tries the other side, a little wider.
     // A car held by the race (immovable while it waits for a hazard, or not yet released at the
-    // start) is not stuck.
+    // start) is not stuck, nor is one held back on purpose (its gas taken or its brake put on after
+    // this driver chose).
+    const bool heldBack = applied.throttle <= 0.5f || applied.brake > 0.0f;
     if (rb->isKinematic || !car->ControlEnabled) {
         stuckTime_ = 0.0f;
     } else if (reverseTime_ > 0.0f) {
@@ -200,7 +206,7 @@ void AiDriver::FixedUpdate() {
         in = VehicleInput{};
         in.brake = 1.0f;
         in.steer = reverseSteer_;
-    } else if (in.throttle > 0.5f && std::abs(speed) < kStuckSpeed && !airborne) {
+    } else if (in.throttle > 0.5f && !heldBack && std::abs(speed) < kStuckSpeed && !airborne) {
         stuckTime_ += dt;
         if (stuckTime_ > recoverySeconds) {
             stuckTime_ = 0.0f;
@@ -233,6 +239,7 @@ void AiDriver::Inspect(hw::Inspector& in) const {
     in("laneOffset", laneOffset);
     in("recoverySeconds", recoverySeconds);
     in("useNitro", useNitro);
+    in("holdsForHazards", holdsForHazards);
     in("Detector", Detector);
     in("laps", laps_);
     in("targetSpeed", targetSpeed_);

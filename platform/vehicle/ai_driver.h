@@ -24,6 +24,8 @@ class AiDriver : public hw::Component {
     float laneOffset = 0.0f;          // m to the right of the path
     float recoverySeconds = 1.5f;     // s stuck before it backs up and tries again
     bool useNitro = true;
+    /// Keeps to the hold hints before hazards; off for a driver that times the hazards itself.
+    bool holdsForHazards = true;
     hw::Handle<hw::GameObject> Detector;
 
     /// Distance covered along the path since the start, laps included.

@@ -18,7 +18,8 @@ void WaypointPath::SetPoints(std::vector<Waypoint> points) {
     points_ = std::move(points);
     marked_.clear();
     for (std::size_t i = 0; i < points_.size(); ++i)
-        if (points_[i].speedHint > 0.0f || points_[i].jump) marked_.push_back(i);
+        if (points_[i].speedHint > 0.0f || points_[i].holdHint > 0.0f || points_[i].jump)
+            marked_.push_back(i);
     stale_ = true;
 }
 

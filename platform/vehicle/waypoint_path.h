@@ -13,6 +13,7 @@ struct Waypoint {
     glm::vec3 position{0.0f};  // in the path object's space
     float speedHint = 0.0f;    // m/s the AI should not exceed from here to the next point; 0: no hint
     bool jump = false;         // a jump or a gap starts here: drive straight at the hinted speed
+    float holdHint = 0.0f;     // m/s that keep a driver able to stop for a hazard ahead; 0: no hint
 };
 
 // Where a position lies on a path.
@@ -32,7 +33,7 @@ class WaypointPath : public hw::Component {
     const std::vector<Waypoint>& points() const { return points_; }
     void SetPoints(std::vector<Waypoint> points);
     std::size_t count() const { return points_.size(); }
-    /// The points with a speed hint or a jump mark, in order: the only ones a driver looks ahead for.
+    /// The points with a speed or hold hint or a jump mark, in order: the only ones a driver looks ahead for.
     const std::vector<std::size_t>& markedPoints() const { return marked_; }
     /// Point i in world space.
     glm::vec3 WorldPoint(std::size_t i) const;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/component.h"
 #include "engine/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -110,6 +112,70 @@ TEST(AiDriverHeld, SetsOffStraightAfterBeingHeldImmovable) {
     road.engine.Frames(60 * 3);
     EXPECT_GT(road.car->transform().position().z, 40.0f);
     EXPECT_LT(std::abs(road.car->transform().position().x), 1.0f);
+}
+
+// Another component of the car overrules the driver after it chose, as the player's autopilot does when
+// it waits for a hazard: no gas while `holding`, and the brake while the car still rolls (a brake at a
+// standstill would back it up).
+class BrakeHolder : public hw::Component {
+  public:
+    bool holding = true;
+    void FixedUpdate() override {
+        if (!holding) return;
+        auto* car = GetComponent<VehicleController>();
+        car->input.throttle = 0.0f;
+        car->input.brake = car->ForwardSpeed() > 0.3f ? 1.0f : 0.0f;
+    }
+};
+
+TEST(AiDriverHeld, SetsOffStraightAfterBeingHeldBackByAnotherComponent) {
+    OpenRoad road(20.0f);
+    auto& holder = road.car->gameObject().AddComponent<BrakeHolder>();
+    bool reversed = false;
+    for (int f = 0; f < 60 * 10; ++f) {
+        road.engine.Frame();
+        reversed = reversed || road.driver->reversing();
+    }
+    EXPECT_NEAR(road.car->transform().position().z, 20.0f, 2.0f) << "the hold did not hold";
+    holder.holding = false;
+    float side = 0.0f;
+    for (int f = 0; f < 60 * 4; ++f) {
+        road.engine.Frame();
+        reversed = reversed || road.driver->reversing();
+        side = std::max(side, std::abs(road.car->transform().position().x));
+    }
+    EXPECT_FALSE(reversed);
+    EXPECT_LT(side, 1.0f) << "swerved off the line";
+    EXPECT_GT(road.car->transform().position().z, 45.0f);
+}
+
+// A hold hint before a hazard slows a driver that holds for hazards; one that times them itself
+// passes at its own speed, and both keep to an ordinary speed hint.
+TEST(AiDriverOpenPath, HoldHintsSlowOnlyDriversThatHoldForHazards) {
+    struct Case {
+        bool holds;
+        float holdHint, speedHint;
+        float slowest, fastest;  // the car's lowest speed over the hinted stretch lies between these
+    };
+    for (const Case& c : {Case{true, 8.0f, 0.0f, 0.0f, 10.0f}, Case{false, 8.0f, 0.0f, 20.0f, 1e9f},
+                          Case{false, 8.0f, 6.0f, 0.0f, 8.0f}}) {
+        OpenRoad road(0.0f);
+        road.driver->holdsForHazards = c.holds;
+        road.Edit([&](auto& points) {
+            for (int i = 30; i < 35; ++i) {
+                points[i].holdHint = c.holdHint;
+                points[i].speedHint = c.speedHint;
+            }
+        });
+        float slowest = 1e9f;
+        for (int f = 0; f < 60 * 25; ++f) {
+            road.engine.Frame();
+            const float z = road.car->transform().position().z;
+            if (z > 305.0f && z < 340.0f) slowest = std::min(slowest, road.car->ForwardSpeed());
+        }
+        EXPECT_GE(slowest, c.slowest) << c.holds << " " << c.speedHint;
+        EXPECT_LT(slowest, c.fastest) << c.holds << " " << c.speedHint;
+    }
 }
 
 }  // namespace

@@ -92,5 +92,52 @@ TEST(HazardGate, PromisesFollowTheHazardsOwnHoldAndVanishing) {
     }
 }
 
+// The first stretch of clear way long enough to pass is where the gate says it begins: clear for the
+// whole stretch, and right after the hazard was last in the way. A hazard clear for 3 s at a time
+// (1 s back and its 2 s hold) never gives 3.5 s, unless its press vanishes for a cycle.
+TEST(HazardGate, ClearInFindsTheFirstLongEnoughStretch) {
+    struct Case {
+        float need;
+        bool hydraulic, never;
+    };
+    for (const Case& c : {Case{0.5f, false, false}, Case{2.5f, false, false}, Case{3.5f, false, true},
+                          Case{0.5f, true, false}, Case{3.5f, true, false}}) {
+        const float need = c.need;
+        const bool hydraulic = c.hydraulic;
+        GatedHazard h(2.0f, hydraulic);
+        struct Sample {
+            double time;
+            float clearIn;
+            bool danger;
+        };
+        std::vector<Sample> samples;
+        for (int frame = 0; frame < 60 * 40; ++frame) {
+            h.engine.Frame();
+            samples.push_back({h.engine.time.time, h.gate->ClearIn(need), h.InTheWay()});
+        }
+        const double end = samples.back().time;
+        if (c.never) {
+            for (const Sample& s : samples) EXPECT_GE(s.clearIn, 59.9f) << need << ": at " << s.time;
+            continue;
+        }
+        int waits = 0;
+        for (const Sample& s : samples) {
+            const double from = s.time + s.clearIn;
+            if (from + need > end) continue;
+            bool clear = true, justEnded = s.clearIn <= 0.0f;
+            for (const Sample& o : samples) {
+                if (o.time > from + 0.02 && o.time < from + need - 0.02 && o.danger) clear = false;
+                if (o.time > from - 0.05 && o.time <= from + 0.02 && o.danger) justEnded = true;
+            }
+            EXPECT_TRUE(clear) << need << " " << hydraulic << ": at " << s.time << " said clear from "
+                               << from;
+            EXPECT_TRUE(justEnded) << need << " " << hydraulic << ": at " << s.time << " waits to " << from
+                                   << " for nothing";
+            waits += s.clearIn > 0.0f;
+        }
+        EXPECT_GT(waits, 60) << need << " " << hydraulic;
+    }
+}
+
 }  // namespace
 }  // namespace highwire
