@@ -4,11 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <set>
-#include <thread>
 #include <vector>
 
+#include "engine/audio/clip_maker.h"
 #include "engine/audio/sound_bank.h"
 #include "engine/audio_source.h"
 #include "engine/engine.h"
@@ -19,6 +20,9 @@ namespace hw {
 namespace {
 
 constexpr int DeviceRate = 44100;
+// A clip this short is made on the spot when first played (well under a millisecond); a longer one
+// is made by the clip maker and heard from where its source has got to once it is ready.
+constexpr double MakeNowSeconds = 2.0;
 
 struct Voice {
     const void* key;  // the source's identity; never dereferenced on the audio thread
@@ -33,8 +37,8 @@ struct Voice {
 
 struct AudioService {
     SoundBank bank{DeviceRate};
-    bool hearing = false;  // a device plays the mix, so clips need their samples
-    std::thread warmer;    // makes every clip once, off the main thread, for a device
+    bool hearing = false;              // a device plays the mix, so clips need their samples
+    std::unique_ptr<ClipMaker> maker;  // makes every clip once, off the main thread, for a device
     SDL_AudioDeviceID device = 0;
     bool sdlAudio = false;
     std::string driver = "none";
@@ -48,7 +52,7 @@ struct AudioService {
     std::set<std::string> warned;
 
     ~AudioService() {
-        if (warmer.joinable()) warmer.join();
+        maker.reset();
         if (device) SDL_CloseAudioDevice(device);
         if (sdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -89,6 +93,17 @@ struct AudioService {
                                               bytes / static_cast<int>(2 * sizeof(float)));
     }
 
+    // The clip's samples if a device hears them and they are ready, or cheap to make now.
+    const AudioClip* HeardClip(const std::string& name) {
+        if (!hearing) return nullptr;
+        if (const AudioClip* made = bank.Made(name)) return made;
+        const double length = bank.Length(name);
+        if (length < 0) return nullptr;
+        if (length <= MakeNowSeconds || !maker) return bank.Find(name);
+        maker->Want(name, true);
+        return nullptr;
+    }
+
     void Update(Engine& engine, float dt) {
         const AudioMaster* m = engine.GetService<AudioMaster>();
         const bool paused = m && m->paused;
@@ -122,7 +137,7 @@ struct AudioService {
             const float volume = source->mute ? 0.0f : std::clamp(source->volume, 0.0f, 1.0f);
             if (it == voices.end() || it->generation != source->playCount() || it->name != source->clip) {
                 if (it == voices.end()) it = voices.insert(voices.end(), Voice{});
-                const AudioClip* clip = hearing ? bank.Find(source->clip) : nullptr;
+                const AudioClip* clip = HeardClip(source->clip);
                 *it = Voice{source,
                             source->playCount(),
                             source->clip,
@@ -133,6 +148,10 @@ struct AudioService {
                             pitch,
                             source->loop,
                             true};
+            }
+            if (!it->clip && hearing) {
+                it->clip = HeardClip(it->name);
+                if (it->clip) it->position = start * bank.sampleRate();
             }
             it->volume = volume;
             it->pitch = pitch;
@@ -186,10 +205,15 @@ bool StartAudio(Engine& engine, AudioOutput output) {
         if (ok) LogInfo("Sound through " + service->driver);
     }
     service->hearing = output == AudioOutput::Device;
-    if (service->hearing)
-        service->warmer = std::thread([bank = &service->bank] {
-            for (const std::string& name : bank->Names()) bank->Find(name);
+    if (service->hearing) {
+        service->maker = std::make_unique<ClipMaker>(service->bank);
+        std::vector<std::string> names = service->bank.Names();
+        // Short sounds first: they are ready within milliseconds, the music after them.
+        std::stable_sort(names.begin(), names.end(), [&bank = service->bank](const auto& a, const auto& b) {
+            return bank.Length(a) < bank.Length(b);
         });
+        for (const std::string& name : names) service->maker->Want(name, false);
+    }
     AudioService* raw = service.get();
     service->systemId = engine.AddSystem(
         Stage::Tweens, [raw, &engine](float) { raw->Update(engine, engine.time.unscaledDeltaTime); });
@@ -227,6 +251,11 @@ void MixAudioForTest(Engine& engine, float* stereo, int frames) {
             if (!v.clip) v.clip = s->bank.Find(v.name);
     }
     s->Mix(stereo, frames);
+}
+
+SoundBank* SoundBankOf(Engine& engine) {
+    AudioService* s = ServiceOf(engine);
+    return s ? &s->bank : nullptr;
 }
 
 int MadeSoundClips(Engine& engine) {

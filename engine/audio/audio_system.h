@@ -6,6 +6,7 @@
 namespace hw {
 
 class Engine;
+class SoundBank;
 
 enum class AudioOutput {
     Device,  // SDL audio; falls back to SDL's dummy driver when there is no sound card
@@ -25,6 +26,8 @@ float TakeAudioPeak(Engine& engine);
 /// Mixes `frames` stereo frames as the device would (tests; with AudioOutput::None), making the
 /// playing sounds' samples first.
 void MixAudioForTest(Engine& engine, float* stereo, int frames);
+/// The bank the audio system plays from (to add sounds of one's own), or null before StartAudio.
+SoundBank* SoundBankOf(Engine& engine);
 /// How many sounds have had their samples made (a headless run makes none).
 int MadeSoundClips(Engine& engine);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include <glm/gtc/constants.hpp>
@@ -23,8 +24,9 @@ struct Noise {
     }
 };
 
-AudioClip Make(const std::string& name, int rate, float seconds, const std::function<float(float)>& wave,
-               bool loops) {
+std::optional<AudioClip> Synthesise(const std::string& name, int rate, float seconds,
+                                    const std::function<float(float)>& wave, bool loops,
+                                    const std::atomic<bool>* cancel) {
     AudioClip c;
     c.name = name;
     c.sampleRate = rate;
@@ -33,8 +35,10 @@ AudioClip Make(const std::string& name, int rate, float seconds, const std::func
     // A loop is made a little longer and its tail faded into its head, so the seam does not click.
     const size_t fade = loops ? static_cast<size_t>(rate / 20) : 0;
     c.samples.resize(n + fade);
-    for (size_t i = 0; i < n + fade; ++i)
+    for (size_t i = 0; i < n + fade; ++i) {
+        if (cancel && i % 4096 == 0 && cancel->load(std::memory_order_relaxed)) return std::nullopt;
         c.samples[i] = std::clamp(wave(static_cast<float>(i) / rate), -1.0f, 1.0f);
+    }
     for (size_t i = 0; i < fade; ++i) {
         const float k = static_cast<float>(i) / static_cast<float>(fade);
         c.samples[i] = c.samples[i] * k + c.samples[n + i] * (1 - k);
@@ -144,6 +148,14 @@ void SoundBank::Define(const std::string& name, float seconds, std::function<flo
 }
 
 const AudioClip* SoundBank::Find(const std::string& name) const {
+    return Make(name, nullptr);
+}
+
+const AudioClip* SoundBank::Find(const std::string& name, const std::atomic<bool>& cancel) const {
+    return Make(name, &cancel);
+}
+
+const AudioClip* SoundBank::Make(const std::string& name, const std::atomic<bool>* cancel) const {
     Recipe recipe;  // a copy: any state the recipe keeps starts fresh
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -154,10 +166,18 @@ const AudioClip* SoundBank::Find(const std::string& name) const {
     }
     // Made without the lock, so lengths and made clips stay readable meanwhile; when two threads
     // make the same clip, the first one kept wins.
-    auto clip =
-        std::make_shared<const AudioClip>(Make(name, sampleRate_, recipe.seconds, recipe.wave, recipe.loops));
+    std::optional<AudioClip> made =
+        Synthesise(name, sampleRate_, recipe.seconds, recipe.wave, recipe.loops, cancel);
+    if (!made) return nullptr;
+    auto clip = std::make_shared<const AudioClip>(std::move(*made));
     std::lock_guard<std::mutex> lock(mutex_);
     return clips_.emplace(name, std::move(clip)).first->second.get();
+}
+
+const AudioClip* SoundBank::Made(const std::string& name) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = clips_.find(name);
+    return it != clips_.end() ? it->second.get() : nullptr;
 }
 
 double SoundBank::Length(const std::string& name) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,6 +28,10 @@ class SoundBank {
     /// The clip, made now if it never was; nullptr for a name that has none. The pointer stays valid
     /// for the bank's life. Safe from any thread.
     const AudioClip* Find(const std::string& name) const;
+    /// Find, given up (nullptr, nothing kept) as soon as `cancel` turns true while the clip is made.
+    const AudioClip* Find(const std::string& name, const std::atomic<bool>& cancel) const;
+    /// The clip if it has been made, else nullptr; never makes it.
+    const AudioClip* Made(const std::string& name) const;
     /// The clip's length in seconds without making it; negative for a name that has none.
     double Length(const std::string& name) const;
     bool Has(const std::string& name) const;
@@ -39,6 +44,7 @@ class SoundBank {
     int sampleRate() const { return sampleRate_; }
 
   private:
+    const AudioClip* Make(const std::string& name, const std::atomic<bool>* cancel) const;
     struct Recipe {
         float seconds;
         bool loops;

@@ -1,6 +1,10 @@
 #include "engine/audio/audio_system.h"
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -159,6 +163,56 @@ TEST(SoundBank, EveryClipIsAudibleInRangeAndLoopsJoin) {
         }
     }
     EXPECT_EQ(bank.Find("nope"), nullptr);
+}
+
+TEST(SoundBank, AMakingGivenUpKeepsNothingAndTheNextAskMakesTheClip) {
+    SoundBank bank;
+    const std::atomic<bool> cancelled{true};
+    EXPECT_EQ(bank.Find("music", cancelled), nullptr);
+    EXPECT_EQ(bank.Made("music"), nullptr);
+    EXPECT_EQ(bank.madeClips(), 0);
+    const AudioClip* music = bank.Find("music");
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(bank.Made("music"), music);
+    EXPECT_DOUBLE_EQ(music->length(), bank.Length("music"));
+}
+
+// On a sound device a long clip (the music) is made off the main thread, so its first frame is not
+// held up; a short one is made at once so that it is heard on time.
+TEST(AudioDevice, ALongClipIsMadeOffTheMainThreadAndAShortOneAtOnce) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);  // never the machine's speakers
+    Engine engine;
+    engine.SetService(std::make_shared<AudioMaster>());
+    ASSERT_TRUE(StartAudio(engine, AudioOutput::Device));
+    SoundBank& bank = *SoundBankOf(engine);
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::atomic<int> longOnMain{0}, shortOnMain{0};
+    bank.Define("long", 3.0f, [&](float) {
+        longOnMain += std::this_thread::get_id() == mainThread;
+        return 0.2f;
+    });
+    bank.Define("short", 0.5f, [&](float) {
+        shortOnMain += std::this_thread::get_id() == mainThread;
+        return 0.2f;
+    });
+    for (const char* name : {"long", "short"}) {
+        auto& source = engine.CreateObject(name).AddComponent<AudioSource>();
+        source.clip = name;
+        source.loop = true;
+        source.Play();
+    }
+    engine.Frame();
+    EXPECT_NE(bank.Made("short"), nullptr);
+    EXPECT_GT(shortOnMain.load(), 0);
+    // The maker's thread runs in real time: wait for it, bounded.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!bank.Made("long") && std::chrono::steady_clock::now() < deadline) {
+        engine.Frame();
+        std::this_thread::yield();
+    }
+    ASSERT_NE(bank.Made("long"), nullptr);
+    EXPECT_EQ(longOnMain.load(), 0);
+    StopAudio(engine);
 }
 
 }  // namespace
