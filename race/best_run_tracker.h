@@ -30,7 +30,7 @@ class BestRunTracker : public hw::Component {
     hw::Handle<hw::Text> ResultTime;
     hw::Handle<hw::Text> ResultBest;
     hw::Handle<hw::GameObject> NewBest;
-    int KeyframeSteps = 5;      // physics steps between two ghost keyframes
+    int KeyframeSteps = 3;      // physics steps between two ghost keyframes
     float SplitSeconds = 2.0f;  // how long a split stays, in real seconds
     glm::vec4 AheadColor{0.3f, 0.9f, 0.4f, 1.0f};
     glm::vec4 BehindColor{1.0f, 0.3f, 0.25f, 1.0f};

@@ -29,8 +29,8 @@ struct GhostRun {
     GameMode mode = GameMode::Solo;
     int level = 1;
     int car = 0;
-    float interval = 0.1f;  // seconds between keyframes
-    float finishTime = 0;   // seconds from GO to the line
+    float interval = 0.06f;  // seconds between keyframes
+    float finishTime = 0;    // seconds from GO to the line
     LevelBounds bounds;
     std::vector<GhostPose> keys;
     std::vector<std::uint32_t> cuts;  // ascending keyframe indices

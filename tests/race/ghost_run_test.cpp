@@ -30,7 +30,7 @@ GhostPose TruePose(float t) {
     return p;
 }
 
-GhostRun Recorded(float seconds, float interval = 0.1f) {
+GhostRun Recorded(float seconds, float interval = 0.06f) {
     GhostRun run;
     run.mode = GameMode::Race;
     run.level = 7;
@@ -59,7 +59,7 @@ TEST(GhostRun, RoundTripKeepsEveryKeyframeWithinMillimetresAndAFifthOfADegree) {
     EXPECT_EQ(back->mode, GameMode::Race);
     EXPECT_EQ(back->level, 7);
     EXPECT_EQ(back->car, 3);
-    EXPECT_FLOAT_EQ(back->interval, 0.1f);
+    EXPECT_FLOAT_EQ(back->interval, 0.06f);
     EXPECT_FLOAT_EQ(back->finishTime, 40.0f);
     EXPECT_EQ(back->cuts, run.cuts);
     ASSERT_EQ(back->keys.size(), run.keys.size());
@@ -74,8 +74,8 @@ TEST(GhostRun, TakesWellUnderAKilobyteASecond) {
         const GhostRun run = Recorded(seconds);
         const double perSecond = static_cast<double>(highwire::EncodeGhost(run).size()) / seconds;
         EXPECT_LE(perSecond, 1024.0) << seconds;
-        // 12 bytes a keyframe at 10 a second, plus a header of about 60 bytes.
-        EXPECT_LT(perSecond, 130.0) << seconds;
+        // 12 bytes a keyframe, a keyframe every 0.06 s as the race records them, and a header of 60 bytes.
+        EXPECT_LT(perSecond, 210.0) << seconds;
     }
 }
 
@@ -95,7 +95,7 @@ TEST(GhostRun, BetweenKeyframesThePoseFollowsTheCarWithinACentimetre) {
 }
 
 TEST(GhostRun, AtACutThePoseJumpsInsteadOfSliding) {
-    GhostRun run = Recorded(4.0f);
+    GhostRun run = Recorded(4.0f, 0.1f);
     // A respawn: the car is back 40 m from keyframe 20 on.
     for (size_t i = 20; i < run.keys.size(); ++i) run.keys[i].position.z -= 40.0f;
     run.cuts = {20};
