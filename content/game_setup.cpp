@@ -4,6 +4,7 @@
 
 #include "ads/ad_commands.h"
 #include "content/content_files.h"
+#include "content/save_watch.h"
 #include "content/scenes.h"
 #include "content/ui_icons.h"
 #include "engine/audio/audio_system.h"
@@ -58,8 +59,10 @@ bool SetUpGame(hw::Engine& engine, const GameOptions& options, std::string* erro
     const std::string data = options.dataDir.empty() ? hw::DefaultDataFolder() : options.dataDir;
     const bool haveFolder = hw::EnsureFolder(data);
     engine.SetService(std::make_shared<hw::DataFolder>(hw::DataFolder{data}));
-    // Without a data folder the game still runs; nothing it saves outlives the session.
-    engine.SetService(std::make_shared<hw::PrefStore>(haveFolder ? data + "/prefs.db" : std::string()));
+    // Without a data folder (or with one that cannot be written) the store keeps changes in memory
+    // and the watcher tells the player and retries.
+    engine.SetService(std::make_shared<hw::PrefStore>(data + "/prefs.db"));
+    WatchSaving(engine);
 
     // The phone's notification service; on this build its records live in the data folder.
     engine.SetService<NotificationService>(std::make_shared<DesktopNotifications>(

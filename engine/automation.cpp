@@ -231,6 +231,9 @@ void RegisterEngineCommands(Automation& a, Engine& engine) {
         auto& prefs = Prefs(engine);
         auto value = r.find("value");
         if (value == r.end()) throw AutomationError("needs a field \"value\"");
+        const std::size_t textBytes = value->is_string() ? value->get_ref<const std::string&>().size() : 0;
+        if (const std::string refusal = PrefStore::Refusal(key, textBytes); !refusal.empty())
+            throw AutomationError("the preference store refuses it: " + refusal);
         bool written = false;
         if (type == "int" && value->is_number_integer()) {
             const bool fits = value->is_number_unsigned()
@@ -250,8 +253,14 @@ void RegisterEngineCommands(Automation& a, Engine& engine) {
         else
             throw AutomationError("\"value\" does not fit \"type\" (int, float or string)");
         if (!written)
-            throw AutomationError("the preference store could not write \"" + PrintableText(key) + "\"");
+            throw AutomationError("the preference store could not write \"" + PrintableText(key) +
+                                  "\" to its file; the value is kept in memory until it can");
         return json::object();
+    });
+    a.Register("prefstore", [&engine](const json&) {
+        const auto& prefs = Prefs(engine);
+        return json{
+            {"saving", prefs.saving()}, {"readOnly", prefs.readOnly()}, {"unsaved", prefs.unsavedChanges()}};
     });
     a.Register("key", [&engine](const json& r) {
         const std::string key = Automation::RequireString(r, "key");

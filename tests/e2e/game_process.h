@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -22,8 +23,9 @@ namespace e2e {
 
 class GameProcess {
   public:
-    // Adds a fresh data folder of its own unless the arguments name one.
-    explicit GameProcess(std::vector<std::string> args) {
+    // Adds a fresh data folder of its own unless the arguments name one. `inChild` runs in the child
+    // just before the game starts (limits, capabilities).
+    explicit GameProcess(std::vector<std::string> args, const std::function<void()>& inChild = {}) {
         bool hasData = false, hasWorldClock = false, hasPromo = false;
         for (auto& a : args) {
             hasData |= a == "--data-dir";
@@ -53,6 +55,7 @@ class GameProcess {
             dup2(out[1], 1);
             close(in[1]);
             close(out[0]);
+            if (inChild) inChild();
             std::vector<char*> argv;
             std::string binary = testpaths::GameBinary();
             argv.push_back(binary.data());
@@ -93,6 +96,8 @@ class GameProcess {
         if (answer.empty()) throw std::runtime_error("the game closed its output (crashed?) after: " + line);
         return nlohmann::json::parse(answer);
     }
+
+    pid_t pid() const { return pid_; }
 
   private:
     std::optional<testpaths::ScratchFolder> data_;  // removed after the game has ended

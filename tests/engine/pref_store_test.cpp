@@ -16,43 +16,12 @@
 #include "engine/automation.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "tests/engine/pref_store_fixture.h"
 
 namespace hw {
 namespace {
 
 namespace fs = std::filesystem;
-
-class PrefStoreTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("hw_pref_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        path_ = (dir_ / "prefs.db").string();
-        sink_ = PlatformLog::AddSink([this](LogLevel level, std::string_view line) {
-            if (level == LogLevel::Error) errors_.emplace_back(line);
-        });
-        PlatformLog::SetQuiet(true);
-    }
-    void TearDown() override {
-        PlatformLog::RemoveSink(sink_);
-        PlatformLog::SetQuiet(false);
-        fs::remove_all(dir_);
-    }
-    static void WriteFile(const std::string& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    static std::string ReadFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-
-    fs::path dir_;
-    std::string path_;
-    std::vector<std::string> errors_;
-    int sink_ = 0;
-};
 
 TEST_F(PrefStoreTest, ValuesSurviveClosingAndReopening) {
     {
@@ -319,10 +288,15 @@ TEST_F(PrefStoreTest, AWriteTheStoreCannotCommitReportsFailure) {
     ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
 
-    EXPECT_EQ(store->GetInt("coins"), 1);
+    // The refused values wait in memory; the next write commits them with itself.
+    EXPECT_EQ(store->GetInt("coins"), 3);
+    EXPECT_FALSE(store->saving());
     EXPECT_TRUE(store->SetInt("coins", 4));
+    EXPECT_TRUE(store->saving());
     EXPECT_EQ(store->GetInt("coins"), 4);
-    EXPECT_FALSE(errors_.empty());
+    EXPECT_EQ(errors_.size(), 1u);
+    store.reset();
+    EXPECT_EQ(PrefStore(path_).GetInt("coins"), 4);
 }
 
 }  // namespace
