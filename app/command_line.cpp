@@ -11,8 +11,9 @@ namespace highwire {
 const char* UsageText() {
     return "usage: highwire [options]\n"
            "  --headless            run without a window or sound on the fixed 1/60 s clock\n"
-           "  --script FILE         run the automation protocol from FILE (without it, --headless\n"
-           "                        with no --seconds/--frames reads the protocol from stdin)\n"
+           "  --script FILE         run the automation protocol from FILE (\"-\": stdin); without\n"
+           "                        --headless it drives the window (frames on the fixed clock).\n"
+           "                        --headless with no --seconds/--frames reads it from stdin\n"
            "  --seconds S           bounded headless run of S seconds\n"
            "  --frames N            bounded headless run of N frames\n"
            "  --screenshot FILE     write the last frame of a bounded run to FILE (PNG)\n"

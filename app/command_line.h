@@ -12,7 +12,7 @@ namespace highwire {
 struct CommandLine {
     bool headless = false;
     bool autopilot = false;
-    std::string script;  // automation protocol file; "-" or empty with protocol = stdin
+    std::string script;  // automation protocol file; "-" stdin (headless: also when empty and unbounded)
     std::string dataDir;
     std::string contentDir;
     std::string screenshot;  // PNG of the last frame of a bounded run

@@ -1,12 +1,16 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
-#include <fstream>
 #include <iostream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/headless_demo.h"
+#include "app/protocol_lines.h"
 #include "content/game_setup.h"
 #include "engine/application_quit.h"
 #include "engine/automation.h"
@@ -14,17 +18,23 @@
 #include "engine/log.h"
 #include "engine/render/render_commands.h"
 #include "engine/render/render_system.h"
+#include "engine/window/game_window.h"
 #include "engine/window/window_loop.h"
 #include "highwire_version.h"
 #include "race/autopilot.h"
 
 namespace {
 
-// Answers protocol lines until the input ends or the game quits.
-void RunProtocol(hw::Engine& engine, std::istream& in) {
+// Answers protocol lines until the input ends or the game quits; a window, when there is one, keeps
+// answering its own events while the next line is awaited.
+void RunProtocol(hw::Engine& engine, int fd, hw::GameWindow* window) {
     auto* automation = engine.GetService<hw::Automation>();
+    highwire::ProtocolLines lines(fd);
     std::string line;
-    while (!engine.quitRequested() && std::getline(in, line)) {
+    auto idle = [window] {
+        if (window) window->Idle(0);
+    };
+    while (!engine.quitRequested() && !(window && window->closed()) && lines.Next(line, idle)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         std::cout << automation->HandleLine(line) << std::endl;
     }
@@ -50,10 +60,14 @@ int main(int argc, char** argv) {
     }
     bool demo = false;
     if (!cl->headless && !hw::DisplayAvailable()) {
-        hw::LogWarning("no display found: running the headless autopilot demo instead");
         cl->headless = true;
-        cl->autopilot = true;
-        demo = true;
+        if (cl->script.empty()) {
+            hw::LogWarning("no display found: running the headless autopilot demo instead");
+            cl->autopilot = true;
+            demo = true;
+        } else {
+            hw::LogWarning("no display found: running the script headless");
+        }
     }
 
     hw::EngineConfig config;
@@ -83,27 +97,41 @@ int main(int argc, char** argv) {
     }
     engine.LoadSceneNow(first);
 
+    const bool bounded = cl->seconds || cl->frames;
+    std::unique_ptr<hw::GameWindow> window;
+    if (!cl->headless && cl->script.empty()) {
+        hw::WindowOptions options;
+        options.seconds = cl->seconds.value_or(0);
+        options.frames = cl->frames.value_or(0);
+        if (!hw::RunWindowLoop(engine, options)) {
+            std::fprintf(stderr, "highwire: the window could not be opened (see the log above)\n");
+            return 1;
+        }
+        hw::SendApplicationQuit(engine);
+        return 0;
+    }
     if (!cl->headless) {
-        hw::WindowOptions window;
-        window.seconds = cl->seconds.value_or(0);
-        window.frames = cl->frames.value_or(0);
-        const bool ran = hw::RunWindowLoop(engine, window);
-        if (ran) return 0;
-        std::fprintf(stderr, "highwire: the window could not be opened (see the log above)\n");
-        return 1;
+        // Driven by the protocol: frames on the fixed step as fast as they draw, each one shown.
+        hw::WindowOptions options;
+        options.vsync = false;
+        window = hw::GameWindow::Open(engine, options);
+        if (!window) {
+            std::fprintf(stderr, "highwire: the window could not be opened (see the log above)\n");
+            return 1;
+        }
     }
     if (demo) return highwire::RunHeadlessDemo(engine, cl->seconds.value_or(240.0));
 
-    const bool bounded = cl->seconds || cl->frames;
     if (!cl->script.empty() && cl->script != "-") {
-        std::ifstream script(cl->script);
-        if (!script) {
+        const int fd = ::open(cl->script.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
             std::fprintf(stderr, "highwire: cannot read the script \"%s\"\n", cl->script.c_str());
             return 1;
         }
-        RunProtocol(engine, script);
-    } else if (!bounded) {
-        RunProtocol(engine, std::cin);
+        RunProtocol(engine, fd, window.get());
+        ::close(fd);
+    } else if (!cl->script.empty() || !bounded) {
+        RunProtocol(engine, STDIN_FILENO, window.get());
     }
     if (bounded) {
         const long frames = cl->frames ? *cl->frames : 0;

@@ -44,8 +44,10 @@ class Random {
 
 // Frame stages where systems outside the object model (physics, input, tweens, audio, rendering) hook in.
 // Services runs right after Input, before Starts and Updates: results of background work (web
-// requests) are handed to the game there, at the same point of every frame.
-enum class Stage { Input, Services, FixedPhysics, Tweens, Render };
+// requests) are handed to the game there, at the same point of every frame. Events opens the frame,
+// before the fixed steps (a window's events), and Present closes it after Render (the window shows
+// the drawn frame), so every Frame() call is a whole windowed frame whoever makes it.
+enum class Stage { Events, Input, Services, FixedPhysics, Tweens, Render, Present };
 
 // The engine: time, the frame loop, scenes, delayed calls, timed sequences, templates and the
 // registries of single instances and services. One engine runs at a time.

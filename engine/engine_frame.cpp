@@ -15,6 +15,7 @@ void Engine::Frame(float unscaledDelta) {
     time.unscaledTime += unscaled;
     time.realtimeSinceStartup = time.unscaledTime;
     ++time.frameCount;
+    RunSystems(Stage::Events, unscaled);
     // 2. fixed steps
     RunFixedSteps();
     // 3. input
@@ -35,6 +36,7 @@ void Engine::Frame(float unscaledDelta) {
     ApplySceneChanges();
     // 10. rendering
     RunSystems(Stage::Render, unscaled);
+    RunSystems(Stage::Present, unscaled);
     // 11. destruction
     DestroyPending();
 }

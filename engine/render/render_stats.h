@@ -4,6 +4,7 @@ namespace hw {
 
 // What the last frame cost the GPU side.
 struct RenderStats {
+    int width = 0, height = 0;  // of the target drawn into
     int drawCalls = 0;
     long triangles = 0;
     int staticBatches = 0;     // merged static groups drawn

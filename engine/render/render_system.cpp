@@ -172,13 +172,15 @@ bool RenderFrameOffscreen(Engine& engine, int width, int height) {
     return true;
 }
 
-bool SaveScreenshot(Engine& engine, const std::string& path, int width, int height) {
+namespace {
+
+// A target a picture may be written to: a .png name that is not a link or something other than a file.
+bool PictureTargetOk(const std::string& path) {
     if (path.empty() || path.find('\0') != std::string::npos) {
         LogError("Screenshot: no file name given");
         return false;
     }
-    const std::filesystem::path file(path);
-    if (file.extension() != ".png") {
+    if (std::filesystem::path(path).extension() != ".png") {
         LogError("Screenshot: \"" + path + "\" must end in .png");
         return false;
     }
@@ -187,23 +189,14 @@ bool SaveScreenshot(Engine& engine, const std::string& path, int width, int heig
         LogError("Screenshot: \"" + path + "\" is a link or not a regular file; not replacing it");
         return false;
     }
-    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
-        LogError("Screenshot: size " + std::to_string(width) + "x" + std::to_string(height) +
-                 " is out of range");
-        return false;
-    }
-    if (!ServiceOf(engine) && !StartRendering(engine, RenderMode::Offscreen)) return false;
-    RenderService* service = ServiceOf(engine);
-    if (service->context) service->context->MakeCurrent();
+    return true;
+}
 
+// Reads the bound framebuffer's colour and writes it as an opaque PNG.
+bool WriteBoundFramebuffer(const std::string& path, int width, int height) {
     std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    {
-        ScreenshotTarget target(width, height);
-        service->renderer->Render(engine, target.fbo, width, height);
-        glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // GL rows run bottom-up; a PNG's top-down. The picture is opaque whatever the UI blended.
     std::vector<unsigned char> flipped(pixels.size());
     const size_t row = static_cast<size_t>(width) * 4;
@@ -221,6 +214,45 @@ bool SaveScreenshot(Engine& engine, const std::string& path, int width, int heig
     }
     LogInfo("Screenshot saved to " + path);
     return true;
+}
+
+}  // namespace
+
+bool SaveScreenshot(Engine& engine, const std::string& path, int width, int height) {
+    if (!PictureTargetOk(path)) return false;
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
+        LogError("Screenshot: size " + std::to_string(width) + "x" + std::to_string(height) +
+                 " is out of range");
+        return false;
+    }
+    if (!ServiceOf(engine) && !StartRendering(engine, RenderMode::Offscreen)) return false;
+    RenderService* service = ServiceOf(engine);
+    if (service->context) service->context->MakeCurrent();
+    ScreenshotTarget target(width, height);
+    service->renderer->Render(engine, target.fbo, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    return WriteBoundFramebuffer(path, width, height);
+}
+
+bool SaveWindowScreenshot(Engine& engine, const std::string& path) {
+    RenderService* service = ServiceOf(engine);
+    if (!service || service->mode != RenderMode::Window) {
+        LogError("Screenshot: no window to take it from");
+        return false;
+    }
+    if (!PictureTargetOk(path)) return false;
+    const UiScreen size = engine.GetService<UiScreen>() ? *engine.GetService<UiScreen>() : UiScreen{};
+    // The current frame drawn again into the window's back buffer, as the next swap would show it.
+    service->renderer->Render(engine, 0, size.width, size.height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    return WriteBoundFramebuffer(path, size.width, size.height);
+}
+
+const char* RenderOutput(Engine& engine) {
+    RenderService* service = ServiceOf(engine);
+    if (!service) return "none";
+    return service->mode == RenderMode::Window ? "window" : "offscreen";
 }
 
 }  // namespace hw

@@ -21,6 +21,11 @@ bool RenderingStarted(Engine& engine);
 /// Draws the current frame at width x height and writes it as a PNG; starts offscreen rendering
 /// when nothing renders yet. The file is written whole or not at all.
 bool SaveScreenshot(Engine& engine, const std::string& path, int width = 1280, int height = 720);
+/// In a window: draws the current frame into the window's own back buffer at the window's size and
+/// writes what it holds as a PNG. False, with a logged reason, when nothing renders into a window.
+bool SaveWindowScreenshot(Engine& engine, const std::string& path);
+/// Where frames are drawn: "window", "offscreen" (screenshots only) or "none".
+const char* RenderOutput(Engine& engine);
 /// Draws the current frame into an offscreen target and waits for the GPU (benchmarks); starts
 /// offscreen rendering when nothing renders yet.
 bool RenderFrameOffscreen(Engine& engine, int width, int height);

@@ -336,6 +336,8 @@ void Renderer::Render(Engine& engine, GLuint framebuffer, int width, int height)
     stats_ = RenderStats{};
     width = std::max(width, 1);
     height = std::max(height, 1);
+    stats_.width = width;
+    stats_.height = height;
     auto* screen = engine.GetService<UiScreen>();
     const UiScreen savedScreen = screen ? *screen : UiScreen{};
     if (screen) *screen = UiScreen{width, height};

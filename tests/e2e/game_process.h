@@ -90,11 +90,23 @@ class GameProcess {
     nlohmann::json AskRaw(const std::string& line) {
         std::fputs((line + "\n").c_str(), toGame_);
         std::fflush(toGame_);
+        std::string answer = ReadLine();
+        if (answer.empty()) throw std::runtime_error("the game closed its output (crashed?) after: " + line);
+        return nlohmann::json::parse(answer);
+    }
+    /// The next line the game writes (an answer to a script it reads itself); empty at its end.
+    std::string ReadLine() {
         std::string answer;
         int c;
         while ((c = std::fgetc(fromGame_)) != EOF && c != '\n') answer.push_back(static_cast<char>(c));
-        if (answer.empty()) throw std::runtime_error("the game closed its output (crashed?) after: " + line);
-        return nlohmann::json::parse(answer);
+        return answer;
+    }
+    /// Waits for the game to end; its exit status (-1 when it did not end by itself).
+    int Wait() {
+        int status = 0;
+        if (pid_ <= 0 || waitpid(pid_, &status, 0) != pid_) return -1;
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     pid_t pid() const { return pid_; }

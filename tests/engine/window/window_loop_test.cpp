@@ -1,14 +1,6 @@
 #include "engine/window/window_loop.h"
 
 #include <SDL.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -25,37 +17,10 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/rect_transform.h"
+#include "tests/virtual_display.h"
 
 namespace hw {
 namespace {
-
-// Runs a virtual X server for the test when no display is there.
-class VirtualDisplay {
-  public:
-    VirtualDisplay() {
-        if (DisplayAvailable() || !std::filesystem::exists("/usr/bin/Xvfb")) return;
-        const std::string display = ":" + std::to_string(90 + getpid() % 500);
-        pid_ = fork();
-        if (pid_ == 0) {
-            execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
-        for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (std::filesystem::exists(socket)) setenv("DISPLAY", display.c_str(), 1);
-    }
-    ~VirtualDisplay() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-        unsetenv("DISPLAY");
-    }
-
-  private:
-    pid_t pid_ = 0;
-};
 
 // Sends the window a click on the button, the back key and a focus loss and return, one per frame.
 struct Driver : Component, PointerHandler {
@@ -97,7 +62,7 @@ struct Driver : Component, PointerHandler {
 };
 
 TEST(WindowLoop, RunsFramesAndRoutesInput) {
-    VirtualDisplay xvfb;
+    testpaths::VirtualDisplay xvfb;
     if (!DisplayAvailable()) GTEST_SKIP() << "no display and no Xvfb";
     Engine engine;
     auto input = std::make_shared<Input>();
