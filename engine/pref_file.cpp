@@ -307,6 +307,17 @@ std::string MoveDamagedStoreAside(const std::string& path) {
     return target;
 }
 
+std::string KeepCopyOfStoreLog(const std::string& path) {
+    const std::string wal = path + "-wal";
+    std::error_code ec;
+    if (!fs::exists(wal, ec) || fs::file_size(wal, ec) == 0) return "";
+    const std::string target = wal + ".damaged-" + std::to_string(UnixSeconds());
+    if (fs::copy_file(wal, target, fs::copy_options::skip_existing, ec) && !ec)
+        return "a copy of the log is kept at " + target;
+    fs::remove(target, ec);
+    return "no copy of the log could be kept (" + (ec ? ec.message() : std::string("the copy failed")) + ")";
+}
+
 void KeepStoreJournals(const std::string& path) {
     for (const char* suffix : {"-wal", "-shm"}) {
         std::error_code ignored;

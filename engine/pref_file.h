@@ -74,6 +74,10 @@ class PrefFile {
 /// (after a log line) when the file could not be moved.
 std::string MoveDamagedStoreAside(const std::string& path);
 
+/// Copies the store's WAL beside it under a fresh name before SQLite opens (and recovers) it;
+/// says where, or why no copy was kept, or empty when there is no log to copy.
+std::string KeepCopyOfStoreLog(const std::string& path);
+
 // SQLite deletes a WAL it cannot use while it opens the file, so the journals found before opening
 // are kept under a second hard link until the file has passed its checks.
 constexpr const char* KeptJournalSuffix = ".opening";

@@ -8,6 +8,7 @@
 
 #include "engine/log.h"
 #include "engine/pref_file.h"
+#include "engine/wal_check.h"
 
 namespace hw {
 
@@ -71,6 +72,11 @@ struct PrefStore::Impl {
 
     void Open() {
         if (memoryOnly()) return;
+        // Before SQLite opens the file and recovers its WAL, or drops it without a word.
+        if (const std::string loss = FindWriteAheadLogLoss(path); !loss.empty()) {
+            const std::string copy = KeepCopyOfStoreLog(path);
+            LogError("Preference store " + path + ": " + loss + (copy.empty() ? "" : "; " + copy));
+        }
         PrefFile::Result r = OpenWritable(file);
         if (r.failure == PrefFile::Failure::None) {
             if (Load(file, &values)) return;
