@@ -10,10 +10,14 @@
 
 namespace highwire {
 
+float OpponentSkill::Pace(float skill) {
+    return 0.7f + 0.3f * std::clamp(skill, 0.0f, 1.0f);
+}
+
 void OpponentSkill::Apply(AiDriver& driver, float skill) {
     const float s = std::clamp(skill, 0.0f, 1.0f);
     driver.difficulty = s;
-    driver.pace = 0.7f + 0.3f * s;
+    driver.pace = Pace(s);
     driver.cornerAcceleration = 5.0f + 5.0f * s;
     driver.brakeDeceleration = 7.5f + 3.0f * s;
     driver.recoverySeconds = 3.0f - 2.2f * s;

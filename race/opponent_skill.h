@@ -14,6 +14,8 @@ class OpponentSkill : public hw::Component {
     /// Sets a driver's pace, grip it dares in curves, braking it plans with and seconds before it
     /// backs out of a jam.
     static void Apply(AiDriver& driver, float skill);
+    /// The share of the speeds they would dare that opponents of this skill drive at.
+    static float Pace(float skill);
 
     void Start() override;
     void Inspect(hw::Inspector& in) const override;

@@ -99,7 +99,8 @@ float HazardGate::ClearIn(float need) const {
 
 void HazardGate::Update() {
     if (hw::GameObject* zone = stopZone.get()) {
-        const bool block = SafeFor() < commitTime;
+        const float safe = SafeFor();
+        const bool block = zone->activeSelf() ? safe < commitTime : safe < std::min(rollTime, commitTime);
         if (zone->activeSelf() != block) zone->SetActive(block);
     }
 }
@@ -112,6 +113,7 @@ void HazardGate::Inspect(hw::Inspector& in) const {
     in("solid", solid);
     in("stopZone", stopZone);
     in("commitTime", commitTime);
+    in("rollTime", rollTime);
     in("zoneStart", zoneStart);
     in("dangerStart", dangerStart);
     in("dangerEnd", dangerEnd);

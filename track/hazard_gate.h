@@ -24,7 +24,9 @@ struct HazardStep {
 
 // On a hazard (press, hammer, moving platform, barrier): knows how long the way past it stays clear,
 // from the hazard's own timing, and keeps its "AICarStop" zone switched on while the way is not clear
-// for long enough to get through. Opponents wait inside the zone; the autopilot reads SafeFor().
+// for long enough to get through: it comes on once a car rolling in at the approach speed would no
+// longer make it (`rollTime`), and goes off once a car standing in it would (`commitTime`). Opponents
+// wait inside the zone; the autopilot reads SafeFor().
 //
 // Timed hazards follow a looping animation; the gate reads the hazard's own components for the rest:
 // the animation delay that pauses it after every second step, and the hydraulic part that vanishes
@@ -42,8 +44,10 @@ class HazardGate : public hw::Component {
     /// The part that wrecks or carries a car; hidden while the hazard is away.
     hw::Handle<hw::GameObject> solid;
     hw::Handle<hw::GameObject> stopZone;
-    /// Seconds a car needs from the stop zone until it is past the hazard.
+    /// Seconds a car standing in the stop zone needs until it is past the hazard.
     float commitTime = 2.5f;
+    /// The same for a car rolling into the zone at the approach speed (at most commitTime).
+    float rollTime = 2.5f;
     /// Along the course's centre line: the stop zone's entry, and where the danger begins and ends.
     float zoneStart = 0.0f;
     float dangerStart = 0.0f;

@@ -13,6 +13,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "platform/tween/ease.h"
 #include "platform/tween/tween_animation.h"
+#include "race/opponent_skill.h"
 #include "track/barrier_switch.h"
 #include "track/hazard_gate.h"
 #include "track/hurdle_hydrolic.h"
@@ -34,6 +35,12 @@ constexpr float ZoneGap = 3.0f;
 // A car waiting in a stop zone starts from rest: it covers d metres in sqrt(2 d / a) seconds.
 constexpr float StartAcceleration = 6.5f;
 constexpr float CommitMargin = 0.7f;
+// A rolling car's margin, as the autopilot keeps it.
+constexpr float RollMargin = 0.4f;
+// The hold hints of the approaches, m/s (the opponents drive them at their pace).
+constexpr float PlatformApproach = 13.0f;
+constexpr float TimedApproach = 15.0f;
+constexpr float BarrierApproach = 16.0f;
 
 float PieceWidth(const LevelData& level, size_t piece) {
     return level.pieces[piece].width > 0 ? level.pieces[piece].width : level.width;
@@ -41,6 +48,13 @@ float PieceWidth(const LevelData& level, size_t piece) {
 
 float CommitTime(float metres) {
     return std::sqrt(2.0f * metres / StartAcceleration) + CommitMargin;
+}
+
+/// The commit time of a car that rolls into the stop zone at the approach hint, driven at the level's
+/// opponent pace.
+float RollTime(const LevelData& level, float metres, float approach) {
+    const float speed = approach * OpponentSkill::Pace(level.opponentSkill);
+    return std::min(CommitTime(metres), metres / speed + RollMargin);
 }
 
 /// The share of a step during which `inDanger(eased progress)` holds, as one interval.
@@ -103,15 +117,17 @@ struct GateSpan {
     hw::GameObject& stopZone;
     float commitMetres;  // from the stop zone until a car is past the danger
     float dangerStart, dangerEnd, zoneStart;
+    float approach;  // the hold hint of the approach, m/s
 };
 
 /// The end of every timed hazard: its gate reads the motion and its pause, and knows its span.
 void FinishTimedGate(HazardGate& gate, TweenAnimation& anim, AnimationDelayBase& pause,
-                     const GateSpan& span) {
+                     const LevelData& level, const GateSpan& span) {
     gate.animation = &anim;
     gate.delay = &pause;
     gate.stopZone = &span.stopZone;
     gate.commitTime = CommitTime(span.commitMetres);
+    gate.rollTime = RollTime(level, span.commitMetres, span.approach);
     gate.dangerStart = span.dangerStart;
     gate.dangerEnd = span.dangerEnd;
     gate.zoneStart = span.zoneStart;
@@ -153,9 +169,9 @@ void BuildPress(hw::GameObject& hazards, const HazardKit& kit, size_t piece, con
     gate.hydrolic = &hydrolic;
     const float reach = size.z * 0.5f + CarHalfLength;
     const float d = Along(kit, piece, item.at);
-    FinishTimedGate(gate, anim, delay,
+    FinishTimedGate(gate, anim, delay, kit.level,
                     {StopZone(press, w, -reach - ZoneGap), ZoneDepth + ZoneGap + 2.0f * reach, d - reach,
-                     d + reach, d - reach - ZoneGap - ZoneDepth});
+                     d + reach, d - reach - ZoneGap - ZoneDepth, TimedApproach});
 }
 
 void BuildHammer(hw::GameObject& hazards, const HazardKit& kit, size_t piece, const LevelItem& item) {
@@ -201,9 +217,9 @@ void BuildHammer(hw::GameObject& hazards, const HazardKit& kit, size_t piece, co
         StepDanger(half, Ease::InOutSine, [&](float e) { return inWay(-swing + 2.0f * swing * e); })};
     const float reach = headSize.z * 0.5f + CarHalfLength;
     const float d = Along(kit, piece, item.at);
-    FinishTimedGate(gate, anim, delay,
+    FinishTimedGate(gate, anim, delay, kit.level,
                     {StopZone(hammer, w, -reach - ZoneGap), ZoneDepth + ZoneGap + 2.0f * reach, d - reach,
-                     d + reach, d - reach - ZoneGap - ZoneDepth});
+                     d + reach, d - reach - ZoneGap - ZoneDepth, TimedApproach});
 }
 
 void BuildBarrier(hw::GameObject& hazards, const HazardKit& kit, size_t piece, const LevelItem& item) {
@@ -234,6 +250,7 @@ void BuildBarrier(hw::GameObject& hazards, const HazardKit& kit, size_t piece, c
     const float zoneEnd = -switchFrom - 8.0f;
     gate.stopZone = &StopZone(barrier, w, zoneEnd);
     gate.commitTime = CommitTime(ZoneDepth - zoneEnd + size.z + CarHalfLength * 2.0f);
+    gate.rollTime = gate.commitTime;  // a closed barrier opens for whoever reaches its switch
     const float d = Along(kit, piece, item.at);
     gate.dangerStart = d - size.z * 0.5f - CarHalfLength;
     gate.dangerEnd = d + size.z * 0.5f + CarHalfLength;
@@ -277,9 +294,9 @@ void BuildPlatform(hw::GameObject& hazards, const HazardKit& kit, size_t piece) 
     AddTrigger(zone, glm::vec3(w, 4.0f, ZoneDepth), glm::vec3(0.0f, 2.0f, 0.0f));
     zone.SetActive(false);
     FinishTimedGate(
-        gate, anim, delay,
+        gate, anim, delay, kit.level,
         {zone, ZoneDepth + ZoneGap + data.length + CarHalfLength * 2.0f, span.begin.distance - CarHalfLength,
-         span.end.distance + CarHalfLength, span.begin.distance - ZoneGap - ZoneDepth});
+         span.end.distance + CarHalfLength, span.begin.distance - ZoneGap - ZoneDepth, PlatformApproach});
 }
 
 std::vector<SpeedZone> HazardSpeedZones(const CourseLayout& course, const LevelData& level) {
@@ -287,16 +304,17 @@ std::vector<SpeedZone> HazardSpeedZones(const CourseLayout& course, const LevelD
     for (size_t i = 0; i < level.pieces.size(); ++i) {
         const float start = course.pieces[i].begin.distance;
         if (level.pieces[i].type == PieceType::Platform)
-            zones.push_back({start - 45.0f, course.pieces[i].end.distance + 4.0f, 13.0f, false, true});
+            zones.push_back(
+                {start - 45.0f, course.pieces[i].end.distance + 4.0f, PlatformApproach, false, true});
         for (const auto& item : level.pieces[i].items) {
             const float d = start + item.at;
             switch (item.type) {
                 case ItemType::Press:
                 case ItemType::Hammer:
-                    zones.push_back({d - 50.0f, d + 6.0f, 15.0f, false, true});
+                    zones.push_back({d - 50.0f, d + 6.0f, TimedApproach, false, true});
                     break;
                 case ItemType::Barrier:
-                    zones.push_back({d - 60.0f, d + 4.0f, 16.0f, false, true});
+                    zones.push_back({d - 60.0f, d + 4.0f, BarrierApproach, false, true});
                     break;
                 default:
                     break;

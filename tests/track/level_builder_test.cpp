@@ -303,14 +303,24 @@ TEST(FixtureCourse, ThePressGateNeverPromisesATimeThePressBreaks) {
     }
     EXPECT_GT(dangers, 60) << "the press never came down";
     EXPECT_GT(open, static_cast<int>(samples.size()) / 5) << "the way is almost never clear";
-    // The stop zone is on while the way is not clear for long enough (give or take the frame between
-    // the gate's update and the animation's step).
-    int mismatches = 0, zoneOn = 0;
-    for (const auto& s : samples) {
-        mismatches += s.zone != (s.safe < gate.commitTime);
+    // The stop zone lets a car roll in only while the way stays clear long enough for a rolling car,
+    // and a car standing in it go only once the way stays clear long enough from a standstill (give or
+    // take the frame between the gate's update and the animation's step).
+    EXPECT_GT(gate.rollTime, 0.5f);
+    EXPECT_LT(gate.rollTime, gate.commitTime);
+    int mismatches = 0, zoneOn = 0, turnsOn = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const Sample& s = samples[i];
+        mismatches += s.zone ? s.safe >= gate.commitTime : s.safe < gate.rollTime;
         zoneOn += s.zone;
+        if (i > 0 && s.zone && !samples[i - 1].zone) {
+            ++turnsOn;
+            EXPECT_LT(s.safe, gate.rollTime + 0.05f)
+                << "on at " << s.time << " with " << s.safe << " s clear";
+        }
     }
     EXPECT_LT(mismatches, static_cast<int>(samples.size()) / 50);
+    EXPECT_GT(turnsOn, 2);
     EXPECT_GT(zoneOn, 0);
     EXPECT_LT(zoneOn, static_cast<int>(samples.size()));
 }
