@@ -258,6 +258,10 @@ std::vector<hw::Template> OpponentCarTemplates(hw::Engine& engine) {
     return out;
 }
 
+namespace {
+constexpr glm::vec3 GhostTint{0.65f, 0.9f, 1.0f};
+}  // namespace
+
 hw::Template GhostCarTemplate(hw::Engine& engine, int index) {
     auto kit = KitOf(engine, index);
     return {"GhostCar" + std::to_string(index), [kit] {
@@ -270,8 +274,12 @@ hw::Template GhostCarTemplate(hw::Engine& engine, int index) {
                     if (!renderer->material) continue;
                     auto look = std::make_shared<hw::Material>(*renderer->material);
                     look->name += " (ghost)";
+                    // Pale, glowing and see-through: told apart from a real car at a glance.
                     look->transparent = true;
-                    look->color.a *= 0.4f;
+                    look->color = glm::vec4(glm::mix(glm::vec3(look->color), GhostTint, 0.55f), 0.45f);
+                    look->EnableKeyword("_EMISSION");
+                    look->emissionColor = glm::vec4(GhostTint * 0.35f, 1.0f);
+                    look->emissionMap.clear();
                     renderer->material = std::move(look);
                     renderer->shadowCastingMode = hw::ShadowCasting::Off;
                     renderer->receiveShadows = false;
