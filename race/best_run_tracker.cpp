@@ -1,5 +1,7 @@
 #include "race/best_run_tracker.h"
 
+#include <algorithm>
+
 #include "engine/data_folder.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -19,6 +21,11 @@ namespace {
 constexpr float RollOutSeconds = 1.0f;
 // An hour of keyframes at the finest rate; a run that long stops recording.
 constexpr size_t MostKeyframes = 3600 * 100;
+
+int CarsThere() {
+    auto* setup = _LevelHandler::instance();
+    return setup && !setup->CarPrefab.empty() ? static_cast<int>(setup->CarPrefab.size()) : CarCount;
+}
 
 void SetActive(const hw::Handle<hw::GameObject>& object, bool active) {
     if (auto* o = object.get()) o->SetActive(active);
@@ -48,7 +55,8 @@ void BestRunTracker::Start() {
         ghostPath_ = folder->File(GhostFileName(mode_, level_));
     recording_.mode = mode_;
     recording_.level = level_;
-    recording_.car = SavedState::Of(engine()).GetInt(keys::WeaponNo);
+    // The car the set-up spawned: a saved number without a car is held to the cars there are.
+    recording_.car = std::clamp(SavedState::Of(engine()).GetInt(keys::WeaponNo), 0, CarsThere() - 1);
     recording_.interval = static_cast<float>(KeyframeSteps) * engine().time.fixedDeltaTime;
     recording_.bounds = bounds_;
     SetActive(SplitPlate, false);

@@ -18,9 +18,10 @@ void Label(const BestTimes& bests, GameMode mode, const std::vector<hw::Handle<h
         if (!button) continue;
         const auto best = bests.Best(mode, static_cast<int>(i) + 1);
         // Children 0 to 3 are the rules' (number, highest marker, lock, selection); this one comes after.
-        auto& plate = MakeImage(*button, "BestTime", Rect::At({0.5f, 0}, {0, 8}, {128, 32}),
-                                Rgb(10, 12, 28, 0.7f), "pill");
-        MakeText(plate, "Text", Rect::Fill(2), best ? FormatRaceTime(best->time) : "", 22,
+        // Bottom left, clear of the lock badge in the bottom right corner.
+        auto& plate =
+            MakeImage(*button, "BestTime", Rect::At({0, 0}, {6, 8}, {94, 30}), Rgb(10, 12, 28, 0.7f), "pill");
+        MakeText(plate, "Text", Rect::Fill(2), best ? FormatRaceTime(best->time) : "", 20,
                  {1, 0.85f, 0.3f, 1});
         plate.SetActive(best.has_value());
     }

@@ -183,6 +183,26 @@ TEST(BestRun, SplitsSwitchedOffShowNothingButTheBestIsStillKept) {
     EXPECT_TRUE(run.tracker().NewBestSet());
 }
 
+TEST(BestRun, ARespawnedCarStartsANewStretchOfTheGhost) {
+    testpaths::ScratchFolder data("bestrun");
+    BestRunRace run(data.string());
+    run.race.ui().waitforGo();
+    run.race.Seconds(1);
+    RaceScene::Put(*run.race.car(), 0, 30);
+    run.race.Seconds(0.5f);
+    RaceScene::Drop(*run.race.car());
+    run.race.Seconds(2);  // the free respawn, at the start's respawn point
+    const highwire::GhostRun& recording = run.tracker().Recording();
+    ASSERT_EQ(recording.cuts.size(), 1u);
+    const size_t cut = recording.cuts[0];
+    ASSERT_LT(cut, recording.keys.size());
+    EXPECT_NEAR(recording.keys[cut].position.z, 5.0f, 1.0f);
+    EXPECT_GT(recording.keys[cut - 1].position.z, 25.0f);
+    // Between the two the ghost does not slide back along the road: it holds, then jumps.
+    const float before = recording.interval * static_cast<float>(cut) - 0.01f;
+    EXPECT_NEAR(recording.PoseAt(before).position.z, recording.keys[cut - 1].position.z, 1e-3f);
+}
+
 TEST(BestRun, TheGhostDrivesTheBestRunInStepWithTheRaceTimeAndCanBeSwitchedOff) {
     testpaths::ScratchFolder data("bestrun");
     auto prefs = std::make_shared<hw::PrefStore>("");
