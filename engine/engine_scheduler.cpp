@@ -38,7 +38,8 @@ void Engine::RunDelayedCalls() {
     for (auto& c : calls_)
         if (!c.cancelled && c.due <= now) due.push_back({c.due, c.order});
     std::sort(due.begin(), due.end());
-    for (auto& [when, order] : due) {
+    for (const auto& entry : due) {
+        const std::uint64_t order = entry.second;  // a plain local: clang 14 cannot capture a binding
         auto it = std::find_if(calls_.begin(), calls_.end(), [&](auto& c) { return c.order == order; });
         if (it == calls_.end() || it->cancelled) continue;
         auto owner = it->owner.lock();

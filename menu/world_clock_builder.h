@@ -50,11 +50,12 @@ class WorldClockBuilder : public hw::Component {
     /// Asks the service once for this launch: from NotInitialized to Initializing, then to
     /// Initialized or FailedToInitialize. Later calls do nothing.
     void Request(const std::string& url, const std::string& format, int maxRetries);
+    /// Reads an answer into `record` and `worldClockDate`; false with `errorMessage` set when it is not
+    /// a world-time record.
+    bool Read(const std::string& body, const std::string& format);
 
   private:
     hw::Sequence Fetch(std::string url, std::string format, int maxRetries);
-    /// Reads an answer; false with `errorMessage` set when it is not a world-time record.
-    bool Read(const std::string& body, const std::string& format);
 };
 
 }  // namespace highwire

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, play and test; does nothing when all are present.
+# With --fuzz, also clang with libFuzzer and the symbolizer (large: only the fuzz build needs them).
 set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config git
@@ -9,6 +10,7 @@ packages=(
   libtweeny-dev libhowardhinnant-date-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   ccache dpkg-dev file
 )
+[ "${1:-}" = --fuzz ] && packages+=(clang libclang-rt-14-dev llvm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

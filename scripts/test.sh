@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: the normal build (Release), the
-# sanitizer build, and in CI the Debug and RelWithDebInfo builds too.
+# sanitizer build, and in CI the Debug and RelWithDebInfo builds and a short run of every fuzz target too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -19,4 +19,6 @@ if [ "${CI:-}" = true ]; then
     bash scripts/build.sh "build-${type,,}" -DCMAKE_BUILD_TYPE=$type -DHIGHWIRE_WERROR=ON -DHIGHWIRE_TESTS=ON -DHIGHWIRE_BENCH=OFF
     (cd "build-${type,,}" && ctest --output-on-failure -j "$jobs")
   done
+  # Every parser of outside text under libFuzzer for a short while (docs/fuzzing.md).
+  bash scripts/fuzz.sh 20
 fi

@@ -1,6 +1,7 @@
 #include "content/cars/car_catalog.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -13,6 +14,10 @@ namespace highwire {
 namespace {
 
 using nlohmann::json;
+
+// A price no garage asks: far beyond what a player earns, and far enough below the top of an int
+// that ten cars of rising fallback prices still fit.
+constexpr std::int64_t MaxPrice = 1'000'000'000;
 
 constexpr CarStyle Styles[] = {CarStyle::Hatch,    CarStyle::Pickup, CarStyle::Coupe,
                                CarStyle::Suv,      CarStyle::Racer,  CarStyle::Muscle,
@@ -136,24 +141,34 @@ CarData ReadCar(const json& entry, int index, int previousPrice, std::vector<std
         r.Problem("name", "must be a non-empty text; using \"" + car.name + "\"");
     }
 
+    // Prices stay far below the top of an int, so every fallback above the previous price fits one.
     const int wantedMin = index == 0 ? 0 : previousPrice + 1;
     const json* price = r.Find("", "price");
     const int priceFallback = index == 0 ? 0 : previousPrice + 1000;
+    const std::int64_t given =
+        !price ? 0
+        : price->is_number_unsigned()
+            ? static_cast<std::int64_t>(std::min<std::uint64_t>(price->get<std::uint64_t>(), MaxPrice + 1))
+        : price->is_number_integer() ? price->get<std::int64_t>()
+                                     : 0;
     if (!price || !price->is_number_integer()) {
         r.Problem("price",
                   std::string(price ? "must be a whole number, got " + price->dump() : "is missing") +
                       "; using " + std::to_string(priceFallback));
         car.price = priceFallback;
-    } else if (index == 0 && price->get<int>() != 0) {
+    } else if (index == 0 && given != 0) {
         r.Problem("price", "of the first car must be 0, the car every player owns; using 0");
         car.price = 0;
-    } else if (price->get<int>() < wantedMin) {
+    } else if (given > MaxPrice) {
+        r.Problem("price", "must be at most " + std::to_string(MaxPrice) + ", got " + price->dump() +
+                               "; using " + std::to_string(priceFallback));
+        car.price = priceFallback;
+    } else if (given < wantedMin) {
         r.Problem("price", "must rise from car to car (above " + std::to_string(previousPrice) + "), got " +
-                               std::to_string(price->get<int>()) + "; using " +
-                               std::to_string(priceFallback));
+                               std::to_string(given) + "; using " + std::to_string(priceFallback));
         car.price = priceFallback;
     } else {
-        car.price = price->get<int>();
+        car.price = static_cast<int>(given);
     }
 
     car.stats.topSpeed = r.Number("stats", "speed", 10, 120, fallback.stats.topSpeed);

@@ -92,7 +92,8 @@ class FieldReader {
         return v;
     }
 
-    glm::vec3 Vector(const char* key, bool required) {
+    /// An array of three numbers, each within [-bound, bound].
+    glm::vec3 Vector(const char* key, bool required, float bound) {
         auto it = object_.find(key);
         if (it == object_.end()) {
             if (required) Fail(std::string("\"") + key + "\" is missing");
@@ -104,7 +105,18 @@ class FieldReader {
                  it->dump());
             return glm::vec3(0.0f);
         }
-        return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+        glm::vec3 v(0.0f);
+        for (int axis = 0; axis < 3; ++axis) {
+            // Checked as doubles: a value past the float range would read as infinity.
+            const double d = (*it)[axis].get<double>();
+            if (!(std::abs(d) <= bound)) {
+                Fail(std::string("\"") + key + "\" must hold numbers between " + highwire::Number(-bound) +
+                     " and " + highwire::Number(bound) + ", got " + it->dump());
+                return glm::vec3(0.0f);
+            }
+            v[axis] = static_cast<float>(d);
+        }
+        return v;
     }
 
     /// Flags keys outside `allowed`: a misspelt field would otherwise be silently ignored.
@@ -257,7 +269,7 @@ void ReadPiece(const json& j, const std::string& where, float width, LevelPiece&
             break;
         case PieceType::Platform:
             piece.length = p.Number("length", true, 10.0f, 4.0f, 60.0f);
-            piece.travel = p.Vector("travel", true);
+            piece.travel = p.Vector("travel", true, 200.0f);
             piece.period = p.Number("period", true, 4.0f, 1.0f, 30.0f);
             piece.delay = p.Number("delay", false, 4.0f, 0.0f, 30.0f);
             if (p.Has("travel") && glm::length(piece.travel) < 3.0f)

@@ -68,6 +68,14 @@ TEST(CarCatalog, EachDamagedValueIsReportedWithItsCarAndFieldAndReplacedBySometh
          [](const CarCatalog& c) {
              return c.car(4).price > c.car(3).price && c.car(5).price > c.car(4).price;
          }},
+        {"a price at the top of an int", [](json& d) { d["cars"][1]["price"] = 2147483647; }, "price",
+         [](const CarCatalog& c) { return c.car(1).price == 1000 && c.car(2).price > c.car(1).price; }},
+        {"a price past 32 bits", [](json& d) { d["cars"][4]["price"] = 4294967296LL; }, "price",
+         [](const CarCatalog& c) {
+             return c.car(4).price > c.car(3).price && c.car(5).price > c.car(4).price;
+         }},
+        {"a price past 64 bits", [](json& d) { d["cars"][9]["price"] = 18446744073709551615ULL; }, "price",
+         [](const CarCatalog& c) { return c.car(9).price == c.car(8).price + 1000; }},
         {"first car not free", [](json& d) { d["cars"][0]["price"] = 900; }, "price",
          [](const CarCatalog& c) { return c.car(0).price == 0; }},
         {"bad colour", [](json& d) { d["cars"][1]["looks"]["body"] = "red"; }, "looks.body",
