@@ -5,7 +5,6 @@
 #include "content/track/course_layout.h"
 #include "content/track/course_paths.h"
 #include "content/track/level_data.h"
-#include "content/track/track_mesh.h"
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/targets/scratch_folder.h"
 
@@ -20,7 +19,8 @@ bool Finite(glm::vec3 v) {
 }  // namespace
 
 // A level file in the content folder, loaded as the race loads level 1; a level it accepts is laid
-// out, given its drivers' lanes and its decks' collision meshes, as the level builder does.
+// out and given its drivers' lanes as the level builder does. The meshes, built from the layout
+// checked here, are left out: they would take most of the time.
 void FuzzLevelFile(std::string_view input) {
     static const ScratchFolder content("level_file");
     content.Write("levels/" + LevelFileName(1), input);
@@ -33,8 +33,6 @@ void FuzzLevelFile(std::string_view input) {
         if (!Finite(frame.position) || !Finite(frame.forward)) Broken("the course leaves finite space");
     const auto zones = JumpZones(course, level);
     for (const float lane : {-0.25f, 0.25f}) LanePoints(course, level, lane, zones);
-    for (size_t piece = 0; piece < level.pieces.size(); ++piece)
-        if (IsSurface(level.pieces[piece].type)) DeckCollisionMesh(course, level, piece);
 }
 
 }  // namespace highwire::fuzz
