@@ -2,6 +2,10 @@
 // both opponents driving, every rule of the scene running) against the raw physics step of the same
 // world: the time Bullet's own step takes inside those very frames, in the same state.
 //
+// BM_RaceFrameVsBulletVehicles runs beside every race frame one step of the same level in raw Bullet with
+// Bullet's own btRaycastVehicle driving the same three cars (bench/bullet_vehicle_reference.h): the
+// ratio of the two is the frame's cost against what a user would build with Bullet's vehicle.
+//
 // The frame step is the fixed step, so every frame runs exactly one physics step. Only the driving part
 // of the race is timed: the intro and count-down run outside the measurement, and a race that ends is
 // loaded again, also outside it. The run is seeded, so every repetition drives the same race.
@@ -13,13 +17,16 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "bullet_vehicle_reference.h"
 #include "content/game_setup.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/physics/physics_world.h"
 #include "engine/pref_store.h"
 #include "menu/saved_state.h"
+#include "platform/vehicle/vehicle_controller.h"
 #include "race/autopilot.h"
 #include "race/level_handler.h"
 #include "race/ui_manager.h"
@@ -118,6 +125,81 @@ void BM_RaceFrame(benchmark::State& state) {
     state.counters["frame_per_bullet"] = bulletSeconds > 0 ? frameSeconds / bulletSeconds : 0;
 }
 BENCHMARK(BM_RaceFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+void BM_RaceFrameVsBulletVehicles(benchmark::State& state) {
+    Race race;
+    race.Start();
+    auto reference = std::make_unique<BulletVehicleReference>(race.engine());
+    BulletVehicleReference::Figures driven;
+    auto account = [&driven](const BulletVehicleReference& r) {
+        const auto f = r.figures();
+        driven.seconds += f.seconds;
+        driven.pathMetres += f.pathMetres;
+        driven.respawns += f.respawns;
+        driven.meanSpeed += f.meanSpeed * f.seconds;
+        driven.cars = f.cars;
+        driven.staticColliders = f.staticColliders;
+        driven.triggers = f.triggers;
+        driven.kinematicBodies = f.kinematicBodies;
+    };
+    // Our cars' speeds, for comparison with the reference's.
+    std::vector<hw::Handle<VehicleController>> cars;
+    auto findCars = [&] {
+        cars.clear();
+        race.engine().VisitObjects([&](hw::GameObject& o) {
+            if (auto* vc = o.GetComponent<VehicleController>(); vc && o.activeInHierarchy())
+                cars.push_back(vc);
+        });
+    };
+    findCars();
+    double ourSpeedSum = 0;
+    long ourSamples = 0;
+    double ours = 0, theirs = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        if (race.Over()) {  // outside the clock
+            account(*reference);
+            race.Start();
+            reference = std::make_unique<BulletVehicleReference>(race.engine());
+            findCars();
+        }
+        const auto t0 = Clock::now();
+        race.engine().Frame();
+        const auto t1 = Clock::now();
+        reference->Step(FrameStep);
+        const auto t2 = Clock::now();
+        const double frame = std::chrono::duration<double>(t1 - t0).count();
+        ours += frame;
+        theirs += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(frame);
+        for (const auto& car : cars)
+            if (VehicleController* vc = car.get()) {
+                ourSpeedSum += vc->SpeedKmh();
+                ++ourSamples;
+            }
+    }
+    account(*reference);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["frame_us"] = ours / n * 1e6;
+    state.counters["bullet_vehicle_us"] = theirs / n * 1e6;
+    state.counters["frame_per_bullet_vehicle"] = theirs > 0 ? ours / theirs : 0;
+    // The reference really drives the course: its speed, the path it covers and how often a car was put back.
+    state.counters["ref_cars"] = driven.cars;
+    state.counters["ref_static"] = driven.staticColliders;
+    state.counters["ref_triggers"] = driven.triggers;
+    state.counters["ref_kinematic"] = driven.kinematicBodies;
+    state.counters["our_kmh"] = ourSamples ? ourSpeedSum / static_cast<double>(ourSamples) : 0;
+    state.counters["ref_kmh"] = driven.seconds > 0 ? driven.meanSpeed / driven.seconds * 3.6 : 0;
+    state.counters["ref_path_m_per_car_s"] =
+        driven.seconds > 0 && driven.cars ? driven.pathMetres / driven.seconds / driven.cars : 0;
+    state.counters["ref_respawns_per_min"] = driven.seconds > 0 ? driven.respawns / driven.seconds * 60 : 0;
+}
+BENCHMARK(BM_RaceFrameVsBulletVehicles)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(3.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
