@@ -7,6 +7,8 @@
 namespace hw {
 
 void SendApplicationPause(Engine& engine, bool paused) {
+    if (auto* observer = engine.GetService<ApplicationPauseObserver>(); observer && observer->heard)
+        observer->heard(paused);
     // Collected first: a handler may destroy or create objects.
     std::vector<Handle<Component>> targets;
     engine.VisitObjects([&](GameObject& o) {

@@ -33,6 +33,12 @@ json Automation::Handle(const json& request) {
     auto it = handlers_.find(cmd->get<std::string>());
     if (it == handlers_.end())
         return {{"ok", false}, {"error", "unknown command \"" + cmd->get<std::string>() + "\""}};
+    if (observer) observer(request);
+    struct Depth {
+        int& n;
+        explicit Depth(int& d) : n(++d) {}
+        ~Depth() { --n; }
+    } depth(depth_);
     try {
         json answer = it->second(request);
         if (answer.is_null()) answer = json::object();

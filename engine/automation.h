@@ -18,7 +18,7 @@ struct AutomationError : std::runtime_error {
 // The automation protocol: one JSON object per line in, one answer line out. A handler returns the
 // answer's fields ("ok":true is added) or throws AutomationError.
 class Automation {
-public:
+  public:
     using Handler = std::function<nlohmann::json(const nlohmann::json& request)>;
     void Register(std::string cmd, Handler handler);
     bool Has(const std::string& cmd) const { return handlers_.count(cmd) != 0; }
@@ -31,8 +31,14 @@ public:
     static double RequireNumber(const nlohmann::json& r, const char* field);
     static bool RequireBool(const nlohmann::json& r, const char* field);
 
-private:
+    /// Hears every well-formed request of a known command before it runs (a replay recording).
+    std::function<void(const nlohmann::json& request)> observer;
+    /// True while a command runs: what it does is the command's, not the player's.
+    bool handling() const { return depth_ > 0; }
+
+  private:
     std::map<std::string, Handler> handlers_;
+    int depth_ = 0;
 };
 
 /// The engine's own commands: frames, seconds, scene, click, state, find, inspect, load, pref,

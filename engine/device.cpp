@@ -77,6 +77,14 @@ const char* Device::PlatformName(DevicePlatform platform) {
 }
 
 bool Device::IsReachable() const {
+    if (reachableSource)
+        if (std::optional<bool> recorded = reachableSource()) return *recorded;
+    const bool reachable = CheckReachable();
+    if (reachableObserver) reachableObserver(reachable);
+    return reachable;
+}
+
+bool Device::CheckReachable() const {
     if (reachableOverride_) return *reachableOverride_;
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) {

@@ -11,7 +11,7 @@ enum class DevicePlatform { Desktop, Android, Ios };
 // Device services the rules use: reachability, opening an address, vibration, keeping the screen
 // awake, quitting. Opening never goes through a shell: only http, https and the store schemes.
 class Device {
-public:
+  public:
     explicit Device(DevicePlatform platform = DevicePlatform::Desktop, bool headless = true);
 
     DevicePlatform platform() const { return platform_; }
@@ -22,6 +22,10 @@ public:
     /// Whether the device can reach a network (an interface that is up, not loopback), unless overridden.
     bool IsReachable() const;
     void SetReachableOverride(std::optional<bool> reachable) { reachableOverride_ = reachable; }
+    /// Hears every reachability answer (a replay recording).
+    std::function<void(bool)> reachableObserver;
+    /// Answers instead of the check while it has answers (a replay).
+    std::function<std::optional<bool>()> reachableSource;
 
     /// Opens an address in the browser or store; refuses other schemes with a log line.
     bool OpenURL(const std::string& url);
@@ -41,7 +45,8 @@ public:
     void Quit();
     bool quitRequested() const { return quitRequested_; }
 
-private:
+  private:
+    bool CheckReachable() const;
     DevicePlatform platform_;
     bool headless_;
     std::optional<bool> reachableOverride_;

@@ -70,6 +70,8 @@ class Engine {
     void Frames(int count) {
         for (int i = 0; i < count; ++i) Frame();
     }
+    /// True while a frame runs (between frames, events come from outside the game).
+    bool inFrame() const { return inFrame_; }
 
     // Scenes.
     using SceneBuilder = std::function<void(Scene&)>;
@@ -232,6 +234,7 @@ class Engine {
 
     EngineConfig config_;
     Random random_;
+    bool inFrame_ = false;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> persistent_;
     std::map<std::string, SceneBuilder> sceneBuilders_;

@@ -7,6 +7,11 @@ namespace hw {
 
 void Engine::Frame(float unscaledDelta) {
     MakeCurrent();
+    struct InFrame {
+        bool& flag;
+        explicit InFrame(bool& f) : flag(f) { flag = true; }
+        ~InFrame() { flag = false; }
+    } inFrame(inFrame_);
     // 1. time
     const float unscaled = std::clamp(unscaledDelta, 0.0f, time.maximumDeltaTime);
     time.unscaledDeltaTime = unscaled;

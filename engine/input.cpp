@@ -26,6 +26,22 @@ void Input::BeginFrame() {
     ApplyTouches();
 }
 
+Input::FrameState Input::State() const {
+    return FrameState{held_, down_, up_, axes_, buttons_, touches_, acceleration};
+}
+
+void Input::Restore(const FrameState& state) {
+    held_ = state.held;
+    down_ = state.down;
+    up_ = state.up;
+    axes_ = state.axes;
+    buttons_ = state.buttons;
+    touches_ = state.touches;
+    acceleration = state.acceleration;
+    queue_.clear();
+    touchQueue_.clear();
+}
+
 void Input::ApplyTouches() {
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
     std::vector<glm::vec2> before;
@@ -35,7 +51,8 @@ void Input::ApplyTouches() {
     }
     const size_t known = touches_.size();
     for (const auto& e : touchQueue_) {
-        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.fingerId; });
+        auto it = std::find_if(touches_.begin(), touches_.end(),
+                               [&](const Touch& t) { return t.fingerId == e.fingerId; });
         if (it == touches_.end()) {
             if (e.kind == 2) continue;
             touches_.push_back(Touch{e.fingerId, e.position, {0.0f, 0.0f}, TouchPhase::Began});
@@ -49,7 +66,8 @@ void Input::ApplyTouches() {
         Touch& t = touches_[i];
         if (i >= known) continue;  // went down this frame
         t.deltaPosition = t.position - before[i];
-        if (t.phase == TouchPhase::Stationary && t.deltaPosition != glm::vec2(0.0f)) t.phase = TouchPhase::Moved;
+        if (t.phase == TouchPhase::Stationary && t.deltaPosition != glm::vec2(0.0f))
+            t.phase = TouchPhase::Moved;
     }
 }
 

@@ -18,6 +18,7 @@ struct Touch {
     glm::vec2 position{0.0f};
     glm::vec2 deltaPosition{0.0f};  // movement since the previous frame
     TouchPhase phase = TouchPhase::Began;
+    bool operator==(const Touch&) const = default;
 };
 
 enum class GamepadAxis { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
@@ -27,7 +28,7 @@ enum class GamepadButton { A, B, X, Y, Back, Start, LeftShoulder, RightShoulder,
 // events, the automation protocol) and take effect at the input stage of the next frame, so a
 // press is seen as "down" for exactly one frame.
 class Input {
-public:
+  public:
     bool GetKey(Key k) const { return held_[Index(k)]; }
     bool GetKeyDown(Key k) const { return down_[Index(k)]; }
     bool GetKeyUp(Key k) const { return up_[Index(k)]; }
@@ -58,7 +59,20 @@ public:
     /// The input stage: applies queued changes (one change per key per frame).
     void BeginFrame();
 
-private:
+    /// Everything a frame reads, after its input stage: what a replay records and puts back.
+    struct FrameState {
+        std::array<bool, static_cast<size_t>(Key::Count)> held{}, down{}, up{};
+        std::array<float, static_cast<size_t>(GamepadAxis::Count)> axes{};
+        std::array<bool, static_cast<size_t>(GamepadButton::Count)> buttons{};
+        std::vector<Touch> touches;
+        glm::vec3 acceleration{0.0f, -1.0f, 0.0f};
+        bool operator==(const FrameState&) const = default;
+    };
+    FrameState State() const;
+    /// Replaces this frame's input with a recorded one (queued changes are dropped).
+    void Restore(const FrameState& state);
+
+  private:
     static size_t Index(Key k) { return static_cast<size_t>(k); }
     static constexpr size_t N = static_cast<size_t>(Key::Count);
     std::array<bool, N> held_{}, down_{}, up_{};

@@ -1,5 +1,7 @@
 #include "engine/pref_store.h"
 
+#include <algorithm>
+
 #include <filesystem>
 #include <limits>
 #include <set>
@@ -261,6 +263,22 @@ std::size_t PrefStore::unsavedChanges() const {
 
 bool PrefStore::RetrySaving() {
     return impl_->Retry();
+}
+
+std::vector<std::pair<std::string, PrefStore::Value>> PrefStore::Entries() const {
+    std::vector<std::pair<std::string, Value>> out;
+    for (const auto& [key, value] : impl_->values) {
+        if (const auto* i = std::get_if<std::int64_t>(&value)) {
+            if (*i >= std::numeric_limits<int>::min() && *i <= std::numeric_limits<int>::max())
+                out.emplace_back(key, static_cast<int>(*i));
+        } else if (const auto* d = std::get_if<double>(&value)) {
+            out.emplace_back(key, static_cast<float>(*d));
+        } else {
+            out.emplace_back(key, std::get<std::string>(value));
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return out;
 }
 
 const std::string& PrefStore::path() const {

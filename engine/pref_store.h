@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <variant>
+#include <vector>
 
 namespace hw {
 
@@ -37,6 +39,9 @@ class PrefStore {
     bool HasKey(const std::string& key) const;
     bool DeleteKey(const std::string& key);
     bool DeleteAll();
+    /// Every key with its value, in key order (a replay takes the store along).
+    using Value = std::variant<int, float, std::string>;
+    std::vector<std::pair<std::string, Value>> Entries() const;
 
     /// Why a key or a string value would be refused, or empty when it fits.
     static std::string Refusal(const std::string& key, std::size_t stringBytes = 0);

@@ -9,7 +9,7 @@ namespace hw {
 // Remotely tunable values read with a default. Values come from the settings' "remoteConfig"
 // object, overridden by remote_config.json in the data folder (a fetched copy is cached there).
 class RemoteConfig {
-public:
+  public:
     RemoteConfig() = default;
     /// Loads defaults, then the data folder's file; a malformed file is logged and ignored.
     void Load(const nlohmann::json& defaults, const std::string& dataDir);
@@ -17,8 +17,9 @@ public:
     std::string GetString(const std::string& key, const std::string& defaultValue) const;
     void SetValue(const std::string& key, nlohmann::json value);  // tools and tests
     bool Has(const std::string& key) const { return values_.count(key) != 0; }
+    const std::map<std::string, nlohmann::json>& values() const { return values_; }
 
-private:
+  private:
     std::map<std::string, nlohmann::json> values_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace hw {
@@ -17,6 +18,11 @@ class WallClock {
     void Set(Reading reading) { fixed_ = reading; }
     void Clear() { fixed_.reset(); }
     bool isSet() const { return fixed_.has_value(); }
+
+    /// Hears every reading the game takes (a replay recording).
+    std::function<void(const Reading&)> observer;
+    /// Answers the readings instead of the system clock while it has them (a replay).
+    std::function<std::optional<Reading>()> source;
 
   private:
     std::optional<Reading> fixed_;

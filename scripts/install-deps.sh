@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config git
   libbullet-dev libsdl2-dev libepoxy-dev libglm-dev libstb-dev libsqlite3-dev
-  libcurl4-openssl-dev nlohmann-json3-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  libcurl4-openssl-dev zlib1g-dev nlohmann-json3-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libegl-dev libgles-dev libgl-dev libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core ca-certificates
   libtweeny-dev libhowardhinnant-date-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   ccache dpkg-dev file

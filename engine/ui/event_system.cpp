@@ -94,6 +94,7 @@ PointerEvent MakeEvent(int id, glm::vec2 screen, glm::vec2 last, GameObject& tar
 // Every pointer is also a finger on the screen for code that reads touches (the mouse stands in for
 // one finger on the desktop).
 void EventSystem::PointerDown(int pointerId, glm::vec2 screen) {
+    if (observer) observer(PointerPhase::Down, pointerId, screen);
     if (auto* input = engine_.GetService<Input>()) input->QueueTouchDown(pointerId, screen);
     presses_.erase(pointerId);
     Graphic* hit = Raycast(screen);
@@ -107,6 +108,7 @@ void EventSystem::PointerDown(int pointerId, glm::vec2 screen) {
 }
 
 void EventSystem::PointerMove(int pointerId, glm::vec2 screen) {
+    if (observer) observer(PointerPhase::Move, pointerId, screen);
     if (auto* input = engine_.GetService<Input>()) input->QueueTouchMove(pointerId, screen);
     auto it = presses_.find(pointerId);
     if (it == presses_.end()) return;
@@ -114,10 +116,12 @@ void EventSystem::PointerMove(int pointerId, glm::vec2 screen) {
     const glm::vec2 last = it->second.last;
     it->second.last = screen;
     if (!target || !target->activeInHierarchy()) return;
-    if (auto* handler = FindPointerHandler(*target)) handler->OnDrag(MakeEvent(pointerId, screen, last, *target));
+    if (auto* handler = FindPointerHandler(*target))
+        handler->OnDrag(MakeEvent(pointerId, screen, last, *target));
 }
 
 void EventSystem::PointerUp(int pointerId, glm::vec2 screen) {
+    if (observer) observer(PointerPhase::Up, pointerId, screen);
     if (auto* input = engine_.GetService<Input>()) input->QueueTouchUp(pointerId, screen);
     auto it = presses_.find(pointerId);
     if (it == presses_.end()) return;

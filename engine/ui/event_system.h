@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -17,7 +18,7 @@ class Canvas;
 // Routes pointer and touch events to the top-most interactive widget. Later siblings draw over
 // earlier ones; canvases with a higher sorting order draw over lower ones.
 class EventSystem {
-public:
+  public:
     explicit EventSystem(Engine& engine) : engine_(engine) {}
 
     /// Screen pixels, origin top-left.
@@ -34,7 +35,11 @@ public:
     /// When set, every event goes here (a full-screen ad takes all input).
     Handle<GameObject> exclusiveRoot;
 
-private:
+    enum class PointerPhase { Down, Move, Up };
+    /// Hears every pointer event before it is routed (a replay recording).
+    std::function<void(PointerPhase, int pointerId, glm::vec2 screen)> observer;
+
+  private:
     struct Press {
         Handle<GameObject> target;  // object of the handler that took the down
         glm::vec2 last;

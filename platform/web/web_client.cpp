@@ -244,7 +244,7 @@ WebRequest WebClient::Get(std::string url, WebLimits limits) {
     ticket->transfer = transfer;
     ticket->worker = worker_;
     undelivered_.push_back(transfer);
-    worker_->Submit(transfer);
+    if (!source_) worker_->Submit(transfer);
     return WebRequest(std::move(ticket));
 }
 
@@ -264,10 +264,17 @@ std::size_t WebClient::pendingCount() const {
 void WebClient::Deliver() {
     if (lockstep_ && !undelivered_.empty() && !WaitForIdle())
         LogWarning("web requests still running after 60 s");
-    std::erase_if(undelivered_, [](auto& t) {
+    std::erase_if(undelivered_, [this](auto& t) {
         if (t->abandoned) return true;
+        if (source_) {
+            std::optional<WebResponse> answer = source_(t->url);
+            if (!answer) return false;
+            t->response = std::move(*answer);
+            t->finished = true;
+        }
         if (!t->finished.load(std::memory_order_acquire)) return false;
         t->delivered = true;
+        if (observer) observer(t->url, t->response);
         return true;
     });
     // Calls may start new requests (a retry): take the ready ones out first.

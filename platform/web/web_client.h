@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,14 @@ class WebClient {
     void SetLockstep(bool on) { lockstep_ = on; }
     bool lockstep() const { return lockstep_; }
 
+    /// Hears every answer as it is handed to the game (a replay recording).
+    std::function<void(const std::string& url, const WebResponse&)> observer;
+    /// A replay: requests never reach the network; at each Services stage every request in flight
+    /// asks the source, and an answer it gives is delivered then.
+    void SetAnswerSource(std::function<std::optional<WebResponse>(const std::string& url)> source) {
+        source_ = std::move(source);
+    }
+
     /// Requests started and not yet delivered (abandoned ones are not counted).
     std::size_t pendingCount() const;
     /// Hands finished requests over and runs the owners' calls; the engine runs it at Services.
@@ -108,6 +117,7 @@ class WebClient {
     std::vector<OwnedCall> calls_;
     int systemId_ = 0;
     bool lockstep_ = false;
+    std::function<std::optional<WebResponse>(const std::string&)> source_;
 };
 
 }  // namespace hw
