@@ -23,6 +23,10 @@ const char* UsageText() {
            "  --device NAME         desktop, android or ios: the platform identity the game sees\n"
            "  --seed N              seeds every random draw of the game\n"
            "  --scene NAME          start in this scene instead of the splash\n"
+           "  --record FILE         record the run (seed, settings, saved state, every frame's step and\n"
+           "                        input, outside answers) to FILE when it ends\n"
+           "  --replay FILE         play a recording back headless and compare its result (exit 0 when\n"
+           "                        identical, 1 when not); only --content-dir goes with it\n"
            "  --setting KEY=VALUE   overrides a value of settings.json (KEY a \"/\" path, VALUE JSON or "
            "text)\n"
            "  --version             print the version and exit\n"
@@ -47,6 +51,7 @@ namespace {
 constexpr double kMaxSeconds = 36000.0;
 constexpr unsigned long long kMaxFrames = 36000ull * 60;
 constexpr off_t kMaxScriptBytes = 16 * 1024 * 1024;
+constexpr off_t kMaxReplayBytes = 256 * 1024 * 1024;
 
 bool AllDecimal(const std::string& v, bool allowPoint) {
     if (v.empty()) return false;
@@ -65,6 +70,22 @@ std::string ScriptProblem(const std::string& path) {
     if (::stat(path.c_str(), &st) != 0) return {};
     if (!S_ISREG(st.st_mode)) return "the script \"" + path + "\" is not a regular file";
     if (st.st_size > kMaxScriptBytes) return "the script \"" + path + "\" is over 16 MiB";
+    return {};
+}
+
+// A recording replaces its file when the run ends; a folder or a link there is refused up front.
+std::string RecordProblem(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return {};
+    if (!S_ISREG(st.st_mode)) return "the recording \"" + path + "\" is a link or not a regular file";
+    return {};
+}
+
+std::string ReplayProblem(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return "the replay \"" + path + "\" cannot be read";
+    if (!S_ISREG(st.st_mode)) return "the replay \"" + path + "\" is not a regular file";
+    if (st.st_size > kMaxReplayBytes) return "the replay \"" + path + "\" is over 256 MiB";
     return {};
 }
 
@@ -104,6 +125,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             if (!value(cl.contentDir) || cl.contentDir.empty()) return fail("--content-dir needs a folder");
         } else if (a == "--screenshot") {
             if (!value(cl.screenshot) || cl.screenshot.empty()) return fail("--screenshot needs a file");
+        } else if (a == "--record") {
+            if (!value(cl.record) || cl.record.empty()) return fail("--record needs a file");
+            const std::string problem = RecordProblem(cl.record);
+            if (!problem.empty()) return fail(problem);
+        } else if (a == "--replay") {
+            if (!value(cl.replay) || cl.replay.empty()) return fail("--replay needs a file");
+            const std::string problem = ReplayProblem(cl.replay);
+            if (!problem.empty()) return fail(problem);
         } else if (a == "--scene") {
             if (!value(cl.scene)) return fail("--scene needs a scene name");
         } else if (a == "--setting") {
@@ -144,6 +173,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else {
             return fail("unknown option \"" + a + "\"");
         }
+    }
+    // A replay starts the way its recording did; nothing else may change that.
+    if (!cl.replay.empty()) {
+        const bool others = cl.autopilot || !cl.script.empty() || !cl.dataDir.empty() ||
+                            !cl.screenshot.empty() || !cl.scene.empty() || !cl.record.empty() || cl.seconds ||
+                            cl.frames || cl.seed || !cl.settings.empty() ||
+                            cl.device != hw::DevicePlatform::Desktop;
+        if (others) return fail("--replay takes its run from the recording; only --content-dir goes with it");
     }
     return cl;
 }

@@ -17,6 +17,8 @@ struct CommandLine {
     std::string contentDir;
     std::string screenshot;  // PNG of the last frame of a bounded run
     std::string scene;       // first scene instead of the splash (tools and tests)
+    std::string record;      // the run is recorded to this file
+    std::string replay;      // a recording to play back headless
     hw::DevicePlatform device = hw::DevicePlatform::Desktop;
     std::optional<double> seconds;
     std::optional<long> frames;

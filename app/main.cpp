@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "app/headless_demo.h"
 #include "app/protocol_lines.h"
 #include "content/game_setup.h"
+#include "content/replay/replay_run.h"
 #include "engine/application_quit.h"
 #include "engine/automation.h"
 #include "engine/engine.h"
@@ -58,6 +60,7 @@ int main(int argc, char** argv) {
         std::printf("highwire %s%s%s\n", HIGHWIRE_VERSION, *HIGHWIRE_REVISION ? " " : "", HIGHWIRE_REVISION);
         return 0;
     }
+    if (!cl->replay.empty()) return highwire::PlayReplay(cl->replay, cl->contentDir, HIGHWIRE_VERSION);
     bool demo = false;
     if (!cl->headless && !hw::DisplayAvailable()) {
         cl->headless = true;
@@ -95,6 +98,29 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "highwire: no scene named \"%s\"\n", first.c_str());
         return 2;
     }
+    std::optional<highwire::RunRecording> recording;
+    if (!cl->record.empty()) {
+        highwire::RunSetup setup;
+        setup.version = HIGHWIRE_VERSION;
+        setup.seed = config.seed;
+        setup.headlessStep = config.headlessStep;
+        setup.headless = cl->headless;
+        setup.device = cl->device;
+        setup.firstScene = first;
+        setup.autopilot = cl->autopilot;
+        setup.settings = cl->settings;
+        recording.emplace(engine, cl->record, setup);
+    }
+    // Every way a run ends writes its recording; a recording that cannot be written fails the run.
+    auto finish = [&](int code) {
+        std::string why;
+        if (recording && !recording->Finish(&why)) {
+            std::fprintf(stderr, "highwire: the recording \"%s\" could not be written: %s\n",
+                         recording->path().c_str(), why.c_str());
+            return code == 0 ? 1 : code;
+        }
+        return code;
+    };
     engine.LoadSceneNow(first);
 
     const bool bounded = cl->seconds || cl->frames;
@@ -107,8 +133,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "highwire: the window could not be opened (see the log above)\n");
             return 1;
         }
+        const int code = finish(0);
         hw::SendApplicationQuit(engine);
-        return 0;
+        return code;
     }
     if (!cl->headless) {
         // Driven by the protocol: frames on the fixed step as fast as they draw, each one shown.
@@ -120,13 +147,13 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (demo) return highwire::RunHeadlessDemo(engine, cl->seconds.value_or(240.0));
+    if (demo) return finish(highwire::RunHeadlessDemo(engine, cl->seconds.value_or(240.0)));
 
     if (!cl->script.empty() && cl->script != "-") {
         const int fd = ::open(cl->script.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
             std::fprintf(stderr, "highwire: cannot read the script \"%s\"\n", cl->script.c_str());
-            return 1;
+            return finish(1);
         }
         RunProtocol(engine, fd, window.get());
         ::close(fd);
@@ -144,6 +171,7 @@ int main(int argc, char** argv) {
                     engine.activeSceneName() + "\"");
     }
     const bool shotFailed = !cl->screenshot.empty() && !hw::SaveScreenshot(engine, cl->screenshot);
+    const int code = finish(shotFailed ? 1 : 0);
     hw::SendApplicationQuit(engine);
-    return shotFailed ? 1 : 0;
+    return code;
 }
