@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/e2e/game_process.h"
 #include "tests/game_binary.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -120,7 +120,8 @@ class ReplayIdentity : public testing::TestWithParam<RaceCase> {};
 
 TEST_P(ReplayIdentity, AReplayReachesTheRecordedResultAndPosesBitForBit) {
     const RaceCase c = GetParam();
-    const std::string folder = e2e::TempDir("replay");
+    const testpaths::ScratchFolder scratch("replay");
+    const std::string folder = scratch.string();
     // Long enough for the intro, the course, the finish sequence and the coins of the results screen.
     const std::string tape =
         RecordRace(folder, c.mode, c.level, 160.0, {"--seed", std::to_string(7 + c.level)});
@@ -153,7 +154,6 @@ TEST_P(ReplayIdentity, AReplayReachesTheRecordedResultAndPosesBitForBit) {
                 recorded["finish"].dump().c_str(), recorded["coins"].get<int>(),
                 recorded["race"]["podium"].dump().c_str(), static_cast<size_t>(fs::file_size(tape)),
                 verdict["identical"].get<bool>() ? "identical" : "DIFFERENT");
-    fs::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreeLevelsBothModes, ReplayIdentity,
@@ -165,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(ThreeLevelsBothModes, ReplayIdentity,
                          });
 
 TEST(Replay, ADamagedOrForeignRecordingIsRefusedWithExit2) {
-    const std::string folder = e2e::TempDir("replay-damage");
+    const testpaths::ScratchFolder scratch("replay-damage");
+    const std::string folder = scratch.string();
     const std::string tape = RecordRace(folder, 1, 2, 20.0);
     const std::vector<unsigned char> good = ReadBytes(tape);
     ASSERT_GT(good.size(), 40u);
@@ -214,11 +215,11 @@ TEST(Replay, ADamagedOrForeignRecordingIsRefusedWithExit2) {
     EXPECT_NE(mixed.errors.find("only --content-dir goes with it"), std::string::npos) << mixed.errors;
     // The good one still plays.
     EXPECT_EQ(RunGame({"--replay", tape}, folder).status, 0);
-    fs::remove_all(folder);
 }
 
 TEST(Replay, AReplayOnOtherCarsPartsFromItsRecordingAndSaysWhere) {
-    const std::string folder = e2e::TempDir("replay-differs");
+    const testpaths::ScratchFolder scratch("replay-differs");
+    const std::string folder = scratch.string();
     const std::string tape = RecordRace(folder, 0, 2, 30.0);
     // The same content with a heavier first car: the run must come out different, and be told so.
     const fs::path content = fs::path(testpaths::GameBinary()).parent_path() / "content";
@@ -240,7 +241,6 @@ TEST(Replay, AReplayOnOtherCarsPartsFromItsRecordingAndSaysWhere) {
     EXPECT_EQ(replay.status, 1);
     EXPECT_NE(replay.errors.find("parts from its recording at frame"), std::string::npos) << replay.errors;
     EXPECT_EQ(RunGame({"--replay", tape}, folder).status, 0) << "the real content still replays it";
-    fs::remove_all(folder);
 }
 
 }  // namespace
