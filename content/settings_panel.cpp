@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "content/tilt_calibration_button.h"
 #include "content/ui_factory.h"
 #include "engine/game_object.h"
 #include "engine/ui/selectable.h"
@@ -38,10 +39,11 @@ Setting& BuildSettingsPanel(hw::GameObject& parent, bool inRace) {
         if (auto* p = s.get()) p->SoundFxFunc();
     });
     auto& tilt = row("Tilt", 80, "TILT SENSITIVITY");
-    auto& gyro = MakeSlider(tilt, "GyroSlider", Rect::At({1, 0.5f}, {-20, 0}, {560, 40}), 0.1f, 1.0f, 0.1f);
+    auto& gyro = MakeSlider(tilt, "GyroSlider", Rect::At({1, 0.5f}, {-270, 0}, {310, 40}), 0.1f, 1.0f, 0.1f);
     gyro.onValueChanged.AddListener([s](float) {
         if (auto* p = s.get()) p->GyroSensitivity();
     });
+    AddTiltCalibration(tilt, setting);
 
     auto& quality = row("Quality", 20, "QUALITY");
     auto& qualityLeft =

@@ -278,6 +278,21 @@ void RegisterEngineCommands(Automation& a, Engine& engine) {
             throw AutomationError("unknown key \"" + key + "\" (known: back)");
         return json::object();
     });
+    a.Register("accel", [&engine](const json& r) {
+        auto* input = engine.GetService<Input>();
+        if (!input) throw AutomationError("no input");
+        glm::vec3 g;
+        for (int i = 0; i < 3; ++i) {
+            const char* axis[] = {"x", "y", "z"};
+            const double v = Automation::RequireNumber(r, axis[i]);
+            if (!(std::abs(v) <= 16.0))
+                throw AutomationError(std::string("\"") + axis[i] + "\" must be within -16 and 16 g");
+            g[i] = static_cast<float>(v);
+        }
+        input->acceleration = g;
+        input->accelerationFed = true;
+        return json{{"x", g.x}, {"y", g.y}, {"z", g.z}};
+    });
     a.Register("timescale", [&engine](const json&) { return json{{"timescale", engine.time.timeScale}}; });
     a.Register("time", [&engine](const json&) {
         return json{{"time", engine.time.time},

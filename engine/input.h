@@ -55,6 +55,8 @@ class Input {
 
     /// Device acceleration in g (x: sideways). Desktop stands in from a stick or keys.
     glm::vec3 acceleration{0.0f, -1.0f, 0.0f};
+    /// Set once the automation protocol feeds the acceleration: the desktop stand-in leaves it be.
+    bool accelerationFed = false;
 
     /// The input stage: applies queued changes (one change per key per frame).
     void BeginFrame();

@@ -5,6 +5,7 @@
 #include "engine/audio_source.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/inspector.h"
 #include "engine/render/light.h"
 #include "engine/render/quality_settings.h"
@@ -83,6 +84,7 @@ void Setting::Start() {
     const int hower = saved.GetInt(keys::ControlsHowers);
     if (hower >= 0 && static_cast<size_t>(hower) < controlsHower.size())
         SetActive(controlsHower[static_cast<size_t>(hower)], true);
+    SetActive(TiltCalibratedMark, InputSettings::Of(engine()).TiltCalibrated);
 }
 
 void Setting::VolumeFunc() {
@@ -104,6 +106,16 @@ void Setting::GyroSensitivity() {
     if (!slider) return;
     SavedState::Of(engine()).SetFloat(keys::Gyro, slider->value());
     InputSettings::Of(engine()).GyroSensitivity = slider->value();
+}
+
+void Setting::CalibrateTilt() {
+    InputSettings& input = InputSettings::Of(engine());
+    const auto* device = engine().GetService<hw::Input>();
+    input.CalibrateTilt(device ? device->acceleration : glm::vec3(0.0f, -1.0f, 0.0f));
+    const SavedState saved = SavedState::Of(engine());
+    saved.SetInt(InputSettings::TiltCalibratedKey, 1);
+    saved.SetFloat(InputSettings::TiltNeutralKey, input.TiltNeutral);
+    SetActive(TiltCalibratedMark, true);
 }
 
 void Setting::FlipControlFunc() {
@@ -200,6 +212,7 @@ void Setting::PrivacyPolicyBtn() {
 
 void Setting::Inspect(hw::Inspector& in) const {
     in("qualityindex", qualityindex);
+    in("TiltCalibratedMark", TiltCalibratedMark);
     in("BGMusic", BGMusic);
     in("ClickSound", ClickSound);
     in("VolumeSlider", VolumeSlider);

@@ -42,6 +42,8 @@ class Setting : public hw::Component {
     hw::Handle<ControlLayout> ControlslLR;
     hw::Handle<hw::Camera> CamFar;
     hw::Handle<hw::GameObject> postprocessing;
+    /// Shown while a tilt calibration is saved (our addition beside the tilt sensitivity).
+    hw::Handle<hw::GameObject> TiltCalibratedMark;
 
     void Start() override;
     void Inspect(hw::Inspector& in) const override;
@@ -60,6 +62,8 @@ class Setting : public hw::Component {
     void MoreGameBtn();
     void RateUSBtn();
     void PrivacyPolicyBtn();
+    /// The device's lean now drives straight: saved and in force at once.
+    void CalibrateTilt();
 
   private:
     bool InRace() const;

@@ -215,7 +215,7 @@ void SdlInput::Handle(const SDL_Event& e, float pixelScale, int drawableWidth, i
 
 void SdlInput::UpdateTilt() {
     Input* input = engine_.GetService<Input>();
-    if (!input || sensorSeen_) return;
+    if (!input || sensorSeen_ || input->accelerationFed) return;
     // Without a sensor the stick, or else the steering keys, lean the "device" sideways.
     float x = stickTilt_;
     if (x == 0) {

@@ -108,7 +108,7 @@ VehicleInput PlayerCarInput::Gather(const ControlLayout* layout, const InputSett
     }
     if (input) {
         using hw::Key;
-        if (settings.ControlMode == ControlMode::Gyro) steer += settings.TiltSteer(input->acceleration.x);
+        if (settings.ControlMode == ControlMode::Gyro) steer += settings.TiltSteer(input->acceleration);
         const bool up = input->GetKey(Key::Up) || input->GetKey(Key::W);
         const bool down = input->GetKey(Key::Down) || input->GetKey(Key::S);
         const bool left = input->GetKey(Key::Left) || input->GetKey(Key::A);
