@@ -202,7 +202,14 @@ void RegisterEngineCommands(Automation& a, Engine& engine) {
         auto* events = engine.GetService<EventSystem>();
         if (!events) throw AutomationError("no event system");
         const std::string action = Automation::RequireString(r, "action");
-        const int id = r.value("id", 0);
+        int id = 0;
+        if (r.contains("id")) {
+            // Checked as a double: a number past an int's range would not convert.
+            const double wanted = Automation::RequireNumber(r, "id");
+            if (wanted != std::floor(wanted) || !(std::abs(wanted) <= std::numeric_limits<int>::max()))
+                throw AutomationError("\"id\" must be a whole number of 32 bits");
+            id = static_cast<int>(wanted);
+        }
         glm::vec2 at;
         if (r.contains("path")) {
             at = EventSystem::ScreenCenterOf(RequireObject(engine, r));

@@ -27,5 +27,6 @@ void FuzzCarData(std::string_view input);
 void FuzzSettingsFile(std::string_view input);
 void FuzzPromoDescriptor(std::string_view input);
 void FuzzWorldTime(std::string_view input);
+void FuzzNotificationRecords(std::string_view input);
 
 }  // namespace highwire::fuzz

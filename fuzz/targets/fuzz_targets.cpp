@@ -10,10 +10,14 @@ namespace highwire::fuzz {
 namespace {
 
 constexpr std::array Targets = {
-    FuzzTarget{"automation_line", &FuzzAutomationLine}, FuzzTarget{"remote_config", &FuzzRemoteConfig},
-    FuzzTarget{"level_file", &FuzzLevelFile},           FuzzTarget{"car_data", &FuzzCarData},
-    FuzzTarget{"settings_file", &FuzzSettingsFile},     FuzzTarget{"promo_descriptor", &FuzzPromoDescriptor},
+    FuzzTarget{"automation_line", &FuzzAutomationLine},
+    FuzzTarget{"remote_config", &FuzzRemoteConfig},
+    FuzzTarget{"level_file", &FuzzLevelFile},
+    FuzzTarget{"car_data", &FuzzCarData},
+    FuzzTarget{"settings_file", &FuzzSettingsFile},
+    FuzzTarget{"promo_descriptor", &FuzzPromoDescriptor},
     FuzzTarget{"world_time", &FuzzWorldTime},
+    FuzzTarget{"notification_records", &FuzzNotificationRecords},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/notifications/desktop_notifications.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -61,7 +62,11 @@ void DesktopNotifications::Load() {
         std::vector<ScheduledNotification> scheduled;
         for (const json& r : j.at("channels")) channels.push_back(ChannelFromRecord(r));
         for (const json& r : j.at("notifications")) scheduled.push_back(NotificationFromRecord(r));
-        int next = j.at("nextId").get<int>();
+        const json& nextId = j.at("nextId");
+        if (!nextId.is_number_integer() || nextId.get<std::int64_t>() < 0 ||
+            nextId.get<std::int64_t>() >= std::numeric_limits<int>::max())
+            throw std::runtime_error("nextId " + hw::PrintableText(nextId.dump()) + " is out of range");
+        int next = static_cast<int>(nextId.get<std::int64_t>());
         for (const auto& s : scheduled) {
             if (s.id < 0 || s.id == std::numeric_limits<int>::max())
                 throw std::runtime_error("notification id " + std::to_string(s.id) + " is out of range");

@@ -48,6 +48,8 @@ TEST(Protocol, HostileLinesGetAnErrorAnswerAndTheGameGoesOn) {
         std::string(50000, '[') + std::string(50000, ']'),
         R"({"cmd":"setpref","key":"coins","type":"int","value":1099511627776})",
         R"({"cmd":"setpref","key":"x","type":"float","value":1e300})",
+        R"({"cmd":"pointer","action":"down","x":1,"y":1,"id":1e300})",
+        R"({"cmd":"pointer","action":"down","x":1,"y":1,"id":1.5})",
     };
     for (const std::string& line : lines) {
         SCOPED_TRACE(line.substr(0, 40));

@@ -135,12 +135,24 @@ TEST_F(DesktopNotificationsTest, OversizedDeepOrOutOfRangeRecordsAreMovedAside) 
             j["notifications"][0]["id"] = value;
         return j.dump();
     };
+    auto With = [&](const char* pointer, const nlohmann::json& value) {
+        nlohmann::json j = good;
+        j[nlohmann::json::json_pointer(pointer)] = value;
+        return j.dump();
+    };
     const std::vector<std::string> files = {
         good.dump() + std::string(2u << 20, ' '),
         "{\"channels\":" + std::string(5000, '[') + std::string(5000, ']') + "}",
         withId("id", std::numeric_limits<int>::max()),
         withId("id", -5),
         withId("nextId", std::numeric_limits<int>::max()),
+        // Numbers that do not convert: past the clock's range, fractional, or past an int.
+        With("/notifications/0/fireTimeEpoch", 9'300'000'000'000LL),
+        With("/notifications/0/sentAtEpoch", -1),
+        With("/notifications/0/repeatInterval", 9'223'372'036'854'775'807LL),
+        With("/notifications/0/style", 1e300),
+        With("/notifications/0/number", 4'294'967'296LL),
+        With("/nextId", 2.5),
     };
     for (const std::string& text : files) {
         SCOPED_TRACE(text.substr(0, 60));
