@@ -28,5 +28,6 @@ void FuzzSettingsFile(std::string_view input);
 void FuzzPromoDescriptor(std::string_view input);
 void FuzzWorldTime(std::string_view input);
 void FuzzNotificationRecords(std::string_view input);
+void FuzzDailyRewards(std::string_view input);
 
 }  // namespace highwire::fuzz

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,27 +19,6 @@ namespace highwire::main_menu {
 using namespace ui_factory;
 
 namespace {
-
-// The prizes of content/daily_rewards.json; an entry without a name or amount is skipped with a log line.
-std::vector<Reward> LoadRewards(hw::Engine& engine) {
-    std::vector<Reward> out;
-    const auto& doc = ContentFiles::Of(engine).Json("daily_rewards.json");
-    if (!doc.is_object() || !doc.contains("rewards") || !doc["rewards"].is_array()) {
-        hw::LogError("daily_rewards.json: a \"rewards\" list is needed; the daily prize has no days");
-        return out;
-    }
-    for (const auto& entry : doc["rewards"]) {
-        if (!entry.is_object() || !entry.value("unit", nlohmann::json()).is_string() ||
-            !entry.value("reward", nlohmann::json()).is_number_integer()) {
-            hw::LogError("daily_rewards.json: day " + std::to_string(out.size() + 1) +
-                         " needs a \"unit\" text and a whole \"reward\"; skipped");
-            continue;
-        }
-        out.push_back(
-            {entry["unit"].get<std::string>(), entry["reward"].get<int>(), entry.value("sprite", "coin")});
-    }
-    return out;
-}
 
 bool SettingFlag(const hw::Settings* settings, const std::string& key, bool fallback) {
     const auto* value = settings ? settings->Find(key) : nullptr;
@@ -70,10 +50,40 @@ DailyRewardUI& MakeDayCell(hw::GameObject& parent, int index, const Reward& priz
 
 }  // namespace
 
+std::vector<Reward> ReadRewards(const nlohmann::json& doc) {
+    std::vector<Reward> out;
+    if (!doc.is_object() || !doc.contains("rewards") || !doc["rewards"].is_array()) {
+        hw::LogError("daily_rewards.json: a \"rewards\" list is needed; the daily prize has no days");
+        return out;
+    }
+    for (const auto& entry : doc["rewards"]) {
+        const std::string day = "daily_rewards.json: day " + std::to_string(out.size() + 1);
+        const auto unit = entry.is_object() ? entry.find("unit") : entry.end();
+        const auto reward = entry.is_object() ? entry.find("reward") : entry.end();
+        // A prize pays coins: a whole amount from 0 that any wallet can add.
+        if (!entry.is_object() || unit == entry.end() || !unit->is_string() || reward == entry.end() ||
+            !reward->is_number_integer() || reward->get<std::int64_t>() < 0 ||
+            reward->get<std::int64_t>() > MaxReward) {
+            hw::LogError(day + " needs a \"unit\" text and a whole \"reward\" from 0 to " +
+                         std::to_string(MaxReward) + "; skipped");
+            continue;
+        }
+        std::string sprite = "coin";
+        if (const auto picture = entry.find("sprite"); picture != entry.end()) {
+            if (picture->is_string())
+                sprite = picture->get<std::string>();
+            else
+                hw::LogError(day + ": \"sprite\" must be a text; showing the coin");
+        }
+        out.push_back({unit->get<std::string>(), static_cast<int>(reward->get<std::int64_t>()), sprite});
+    }
+    return out;
+}
+
 void BuildDailyRewardWindow(const MenuBuild& menu) {
     auto& engine = menu.engine;
     const auto* settings = engine.GetService<hw::Settings>();
-    const auto rewards = LoadRewards(engine);
+    const auto rewards = ReadRewards(ContentFiles::Of(engine).Json("daily_rewards.json"));
 
     // The calendar's object stays active; its child RewardPanel is the window.
     auto& root = MakeGroup(menu.canvas, "DailyRewards", Rect::Fill());

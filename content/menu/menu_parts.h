@@ -1,10 +1,14 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/game_object.h"
 #include "engine/handle.h"
+#include "menu/daily_rewards.h"
 #include "menu/menu_manager.h"
 
 namespace hw {
@@ -86,6 +90,11 @@ void BuildLevelLists(const MenuBuild& menu);
 void AddBestTimeLabels(const MenuBuild& menu);
 /// The daily prize window and the home panel's button that opens it.
 void BuildDailyRewardWindow(const MenuBuild& menu);
+/// The largest prize of a day: a million times the first day's, and far from the top of an int.
+constexpr std::int64_t MaxReward = 100'000'000;
+/// The prizes of a daily_rewards.json document, in order; an entry without a name or a whole amount
+/// from 0 to MaxReward is skipped with a log line, a sprite that is not a text shows the coin.
+std::vector<Reward> ReadRewards(const nlohmann::json& doc);
 /// The buy, settings, quit and rate dialogs and the loading panels, above every other panel.
 void BuildMenuDialogs(const MenuBuild& menu, const Showroom& showroom, const HomeButtons& home);
 

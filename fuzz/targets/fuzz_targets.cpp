@@ -18,6 +18,7 @@ constexpr std::array Targets = {
     FuzzTarget{"promo_descriptor", &FuzzPromoDescriptor},
     FuzzTarget{"world_time", &FuzzWorldTime},
     FuzzTarget{"notification_records", &FuzzNotificationRecords},
+    FuzzTarget{"daily_rewards", &FuzzDailyRewards},
 };
 
 }  // namespace
