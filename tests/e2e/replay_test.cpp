@@ -13,6 +13,7 @@
 
 #include "tests/game_binary.h"
 #include "tests/scratch_folder.h"
+#include "tests/virtual_display.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes
 
 // An autopilot race of a level in a mode, started through the protocol like a test would, recorded.
 std::string RecordRace(const std::string& folder, int mode, int level, double seconds,
-                       const std::vector<std::string>& extra = {}) {
+                       const std::vector<std::string>& extra = {}, bool headless = true) {
     const std::string script = folder + "/race.jsonl";
     {
         std::ofstream out(script);
@@ -94,18 +95,14 @@ std::string RecordRace(const std::string& folder, int mode, int level, double se
         out << json{{"cmd", "seconds"}, {"s", seconds}}.dump() << "\n";
     }
     const std::string tape = folder + "/race.hwreplay";
-    std::vector<std::string> args = {"--headless",
-                                     "--data-dir",
-                                     folder + "/data",
-                                     "--setting",
-                                     "worldClock/url=http://127.0.0.1:9/",
-                                     "--setting",
-                                     "crossPromotion/configFileUrl=http://127.0.0.1:9/promo.json",
-                                     "--script",
-                                     script,
-                                     "--record",
-                                     tape};
+    std::vector<std::string> args = {
+        "--data-dir", folder + "/data",
+        "--setting",  "worldClock/url=http://127.0.0.1:9/",
+        "--setting",  "crossPromotion/configFileUrl=http://127.0.0.1:9/promo.json",
+        "--script",   script,
+        "--record",   tape};
     args.insert(args.end(), extra.begin(), extra.end());
+    if (headless) args.push_back("--headless");
     const Outcome recorded = RunGame(args, folder);
     EXPECT_EQ(recorded.status, 0) << recorded.errors;
     return tape;
@@ -163,6 +160,32 @@ INSTANTIATE_TEST_SUITE_P(ThreeLevelsBothModes, ReplayIdentity,
                              return std::string(i.param.mode ? "Race" : "Solo") + "Level" +
                                     std::to_string(i.param.level);
                          });
+
+TEST(Replay, WindowedRunsReplayHeadlessToTheSameResult) {
+    testpaths::VirtualDisplay xvfb;
+    if (!testpaths::VirtualDisplay::Named()) GTEST_SKIP() << "no display and no Xvfb";
+    const testpaths::ScratchFolder scratch("replay-window");
+    const std::string folder = scratch.string();
+    // A window driven by the protocol, and a free window whose frames take what they take.
+    const std::string driven = RecordRace(folder, 1, 4, 2.0, {}, false);
+    const std::string free = folder + "/free.hwreplay";
+    const Outcome run =
+        RunGame({"--data-dir", folder + "/free", "--setting", "worldClock/url=http://127.0.0.1:9/",
+                 "--setting", "crossPromotion/configFileUrl=http://127.0.0.1:9/promo.json", "--autopilot",
+                 "--seconds", "5", "--record", free},
+                folder);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    for (const std::string& tape : {driven, free}) {
+        SCOPED_TRACE(tape);
+        const Outcome replay = RunGame({"--replay", tape}, folder);
+        const json verdict = Verdict(replay);
+        ASSERT_TRUE(verdict.is_object()) << replay.errors;
+        EXPECT_GT(verdict["frames"].get<int>(), 0);
+        EXPECT_EQ(verdict["replayed"], verdict["recorded"]);
+        EXPECT_TRUE(verdict["identical"].get<bool>());
+        EXPECT_EQ(replay.status, 0);
+    }
+}
 
 TEST(Replay, ADamagedOrForeignRecordingIsRefusedWithExit2) {
     const testpaths::ScratchFolder scratch("replay-damage");
