@@ -105,6 +105,14 @@ void ReplayPlayer::Deliver(const hw::TapeEvent& e) {
     }
 }
 
+void ReplayPlayer::PlayTrailing() {
+    if (next_ < tape_.frames.size()) return;
+    for (const hw::TapeEvent& e : tape_.trailing) {
+        if (engine_.quitRequested()) return;
+        Deliver(e);
+    }
+}
+
 void ReplayPlayer::PlayFrame() {
     if (done()) return;
     const hw::TapeFrame& f = tape_.frames[next_];

@@ -23,6 +23,8 @@ class ReplayPlayer {
 
     bool done() const;
     void PlayFrame();
+    /// The events that came after the last frame (once every frame is played).
+    void PlayTrailing();
     std::size_t framesPlayed() const { return next_; }
     /// The first frame whose pose hash differs from the tape's, or 0.
     std::int64_t firstDivergence() const { return firstDivergence_; }

@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/json_reader.h"
+#include "engine/log.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/wall_clock.h"
@@ -42,6 +43,11 @@ ReplayRecorder::ReplayRecorder(hw::Engine& engine, nlohmann::json header)
     });
     syncSystem_ = engine_.AddSystem(hw::Stage::Render, [this](float) {
         if (frame() % ReplaySyncInterval == 0) tape_.syncs.push_back({frame(), hw::PhysicsPoseHash(engine_)});
+        if (saveEvery_ > 0 && frame() % saveEvery_ == 0) {
+            std::string why;
+            if (!hw::WriteTapeFile(savePath_, tape_, &why))
+                hw::LogWarning("the recording " + savePath_ + " could not be saved along the way: " + why);
+        }
     });
     if (auto* events = engine_.GetService<hw::EventSystem>())
         events->observer = [this](hw::EventSystem::PointerPhase phase, int id, glm::vec2 at) {
@@ -107,8 +113,15 @@ void ReplayRecorder::Detach() {
     if (auto* web = hw::WebClient::Of(engine_)) web->observer = nullptr;
 }
 
+void ReplayRecorder::SaveAlong(std::string path, int frames) {
+    savePath_ = std::move(path);
+    saveEvery_ = frames;
+}
+
 bool ReplayRecorder::Finish(const std::string& path, nlohmann::json result, std::string* error) {
     Detach();
+    tape_.trailing = std::move(pending_);
+    pending_.clear();
     tape_.result = std::move(result);
     return hw::WriteTapeFile(path, tape_, error);
 }

@@ -23,6 +23,9 @@ class ReplayRecorder {
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
     std::size_t frameCount() const { return tape_.frames.size(); }
+    /// Saves the tape so far to `path` every `frames` frames, without a result: a run that never
+    /// ends (a crash, a kill) still leaves a tape of all but its last moments.
+    void SaveAlong(std::string path, int frames);
     /// Stops listening and writes the tape with the run's result to `path` (atomically).
     bool Finish(const std::string& path, nlohmann::json result, std::string* error);
 
@@ -37,6 +40,8 @@ class ReplayRecorder {
     std::uint64_t startFrame_ = 0;
     int inputSystem_ = 0, syncSystem_ = 0;
     bool attached_ = true;
+    std::string savePath_;
+    int saveEvery_ = 0;
 };
 
 /// Protocol requests a replay must not run again: they run frames (those are on the tape), write

@@ -18,11 +18,18 @@
 
 namespace highwire {
 
+namespace {
+// Ten seconds of frames at 60 a second: what a run that dies loses at most.
+constexpr int SaveAlongFrames = 600;
+}  // namespace
+
 RunRecording::RunRecording(hw::Engine& engine, std::string path, const RunSetup& setup)
     : engine_(engine),
       path_(std::move(path)),
       recorder_(std::make_unique<ReplayRecorder>(engine, RecordingHeader(engine, setup))),
-      finish_(std::make_unique<FinishWatch>(engine)) {}
+      finish_(std::make_unique<FinishWatch>(engine)) {
+    recorder_->SaveAlong(path_, SaveAlongFrames);
+}
 
 RunRecording::~RunRecording() = default;
 
@@ -107,20 +114,32 @@ int PlayReplay(const std::string& path, const std::string& contentDir, const std
         ReplayPlayer player(engine, *tape);
         engine.LoadSceneNow(setup->firstScene);
         while (!player.done()) player.PlayFrame();
+        player.PlayTrailing();
         replayed = RunResult(engine, finish, player.framesPlayed());
         divergence = player.firstDivergence();
         beyond = player.beyondTape();
     }
     hw::SendApplicationQuit(engine);
-    const bool identical = replayed == tape->result && divergence == 0;
+    // A tape saved along the way holds no result: it was cut off (a crash, a kill) and only replays.
+    const bool unfinished = tape->result.empty();
+    const bool identical = !unfinished && replayed == tape->result && divergence == 0;
     nlohmann::json line = {{"replay", path},
-                           {"identical", identical},
+                           {"identical", unfinished ? nlohmann::json() : nlohmann::json(identical)},
+                           {"unfinished", unfinished},
                            {"frames", tape->frames.size()},
                            {"firstDivergence", divergence ? nlohmann::json(divergence) : nlohmann::json()},
                            {"beyondTape", beyond},
                            {"recorded", tape->result},
                            {"replayed", replayed}};
     std::cout << hw::DumpJson(line) << std::endl;
+    if (unfinished) {
+        std::fprintf(
+            stderr,
+            "highwire: the recording ends without a result (its run was cut off); played %zu frames%s\n",
+            tape->frames.size(),
+            divergence ? (", parting from it at frame " + std::to_string(divergence)).c_str() : "");
+        return divergence ? 1 : 0;
+    }
     if (!identical)
         std::fprintf(stderr, "highwire: the replay parts from its recording%s\n",
                      divergence ? (" at frame " + std::to_string(divergence)).c_str() : "");

@@ -123,6 +123,60 @@ void FromBits(std::uint64_t v, std::array<bool, N>& a) {
     for (std::size_t i = 0; i < N; ++i) a[i] = (v >> i) & 1;
 }
 
+void WriteEvents(ByteWriter& w, const std::vector<TapeEvent>& events) {
+    w.Varint(events.size());
+    for (const TapeEvent& e : events) {
+        w.Byte(static_cast<std::uint8_t>(e.kind));
+        switch (e.kind) {
+            case TapeEvent::Kind::Pointer:
+                w.Byte(static_cast<std::uint8_t>(e.phase));
+                w.Signed(e.pointerId);
+                w.Float(e.at.x), w.Float(e.at.y);
+                break;
+            case TapeEvent::Kind::Command:
+                w.Text(e.command);
+                break;
+            case TapeEvent::Kind::Pause:
+                w.Byte(e.paused ? 1 : 0);
+                break;
+        }
+    }
+}
+
+bool ReadEvents(ByteReader& r, std::vector<TapeEvent>& events, std::string* error) {
+    auto bad = [&](const char* what) {
+        *error = what;
+        r.Fail();
+        return false;
+    };
+    events.resize(r.Count(2));
+    for (TapeEvent& e : events) {
+        const std::uint8_t kind = r.Byte();
+        if (kind > static_cast<std::uint8_t>(TapeEvent::Kind::Pause))
+            return bad("an event has an unknown kind");
+        e.kind = static_cast<TapeEvent::Kind>(kind);
+        switch (e.kind) {
+            case TapeEvent::Kind::Pointer: {
+                const std::uint8_t phase = r.Byte();
+                if (phase > static_cast<std::uint8_t>(EventSystem::PointerPhase::Up))
+                    return bad("a pointer event has an unknown phase");
+                e.phase = static_cast<EventSystem::PointerPhase>(phase);
+                e.pointerId = static_cast<int>(r.Signed());
+                e.at = {r.Float(), r.Float()};
+                break;
+            }
+            case TapeEvent::Kind::Command:
+                e.command = r.Text();
+                break;
+            case TapeEvent::Kind::Pause:
+                e.paused = r.Byte() != 0;
+                break;
+        }
+    }
+    if (r.failed()) return bad("an event is cut short");
+    return true;
+}
+
 void WriteFrame(ByteWriter& w, const TapeFrame& f, const TapeFrame& before) {
     const Input::FrameState& in = f.input;
     const Input::FrameState& was = before.input;
@@ -160,25 +214,7 @@ void WriteFrame(ByteWriter& w, const TapeFrame& f, const TapeFrame& before) {
         w.Varint(static_cast<std::uint64_t>(f.screenWidth));
         w.Varint(static_cast<std::uint64_t>(f.screenHeight));
     }
-    if (bits & EventsBit) {
-        w.Varint(f.events.size());
-        for (const TapeEvent& e : f.events) {
-            w.Byte(static_cast<std::uint8_t>(e.kind));
-            switch (e.kind) {
-                case TapeEvent::Kind::Pointer:
-                    w.Byte(static_cast<std::uint8_t>(e.phase));
-                    w.Signed(e.pointerId);
-                    w.Float(e.at.x), w.Float(e.at.y);
-                    break;
-                case TapeEvent::Kind::Command:
-                    w.Text(e.command);
-                    break;
-                case TapeEvent::Kind::Pause:
-                    w.Byte(e.paused ? 1 : 0);
-                    break;
-            }
-        }
-    }
+    if (bits & EventsBit) WriteEvents(w, f.events);
 }
 
 bool ReadFrame(ByteReader& r, TapeFrame& f, std::string* error) {
@@ -222,32 +258,7 @@ bool ReadFrame(ByteReader& r, TapeFrame& f, std::string* error) {
         if (w < 1 || h < 1 || w > 16384 || h > 16384) return bad("a screen size is out of range");
         f.screenWidth = static_cast<int>(w), f.screenHeight = static_cast<int>(h);
     }
-    if (bits & EventsBit) {
-        f.events.resize(r.Count(2));
-        for (TapeEvent& e : f.events) {
-            const std::uint8_t kind = r.Byte();
-            if (kind > static_cast<std::uint8_t>(TapeEvent::Kind::Pause))
-                return bad("an event has an unknown kind");
-            e.kind = static_cast<TapeEvent::Kind>(kind);
-            switch (e.kind) {
-                case TapeEvent::Kind::Pointer: {
-                    const std::uint8_t phase = r.Byte();
-                    if (phase > static_cast<std::uint8_t>(EventSystem::PointerPhase::Up))
-                        return bad("a pointer event has an unknown phase");
-                    e.phase = static_cast<EventSystem::PointerPhase>(phase);
-                    e.pointerId = static_cast<int>(r.Signed());
-                    e.at = {r.Float(), r.Float()};
-                    break;
-                }
-                case TapeEvent::Kind::Command:
-                    e.command = r.Text();
-                    break;
-                case TapeEvent::Kind::Pause:
-                    e.paused = r.Byte() != 0;
-                    break;
-            }
-        }
-    }
+    if ((bits & EventsBit) && !ReadEvents(r, f.events, error)) return false;
     if (r.failed()) return bad("a frame is cut short");
     return true;
 }
@@ -279,6 +290,7 @@ std::vector<unsigned char> EncodeTape(const ReplayTape& tape) {
         before = f;
         before.events.clear();
     }
+    WriteEvents(body, tape.trailing);
     body.Varint(tape.web.size());
     for (const TapeWebAnswer& a : tape.web) {
         body.Varint(static_cast<std::uint64_t>(a.frame));
@@ -353,6 +365,7 @@ std::optional<ReplayTape> DecodeTape(const std::vector<unsigned char>& bytes, st
         before = f;
         before.events.clear();
     }
+    if (!ReadEvents(r, tape.trailing, &why)) return fail("it is damaged (" + why + ")");
     tape.web.resize(r.Count(5));
     std::int64_t lastFrame = 0;
     for (TapeWebAnswer& a : tape.web) {

@@ -60,10 +60,12 @@ struct ReplayTape {
     static constexpr std::uint32_t Version = 1;
     nlohmann::json header = nlohmann::json::object();
     std::vector<TapeFrame> frames;
+    std::vector<TapeEvent> trailing;  // after the last frame
     std::vector<TapeWebAnswer> web;
     std::vector<WallClock::Reading> clock;
     std::vector<bool> reachable;
     std::vector<TapeSync> syncs;
+    /// Empty while the run goes on: a tape saved along the way (a run that never ended) has none.
     nlohmann::json result = nlohmann::json::object();
 };
 

@@ -32,9 +32,10 @@ struct Outcome {
     std::string errors;  // standard error
 };
 
-Outcome RunGame(const std::vector<std::string>& args, const std::string& folder) {
+Outcome RunGame(const std::vector<std::string>& args, const std::string& folder,
+                const std::string& program = "") {
     const std::string errors = folder + "/stderr.txt";
-    std::string command = Quoted(testpaths::GameBinary());
+    std::string command = Quoted(program.empty() ? testpaths::GameBinary() : program);
     for (const std::string& a : args) command += " " + Quoted(a);
     command += " </dev/null 2>" + Quoted(errors);
     Outcome outcome;
@@ -185,6 +186,56 @@ TEST(Replay, WindowedRunsReplayHeadlessToTheSameResult) {
         EXPECT_TRUE(verdict["identical"].get<bool>());
         EXPECT_EQ(replay.status, 0);
     }
+}
+
+TEST(Replay, RequestsAfterTheLastFrameAreOnTheTapeToo) {
+    const testpaths::ScratchFolder scratch("replay-trailing");
+    const std::string folder = scratch.string();
+    const std::string script = folder + "/menu.jsonl";
+    std::ofstream(script) << R"({"cmd":"seconds","s":5})"
+                          << "\n"
+                          << R"({"cmd":"setpref","key":"coins","value":4321})"
+                          << "\n";
+    const std::string tape = folder + "/menu.hwreplay";
+    const Outcome run = RunGame({"--headless", "--data-dir", folder + "/data", "--setting",
+                                 "worldClock/url=http://127.0.0.1:9/", "--script", script, "--record", tape},
+                                folder);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const Outcome replay = RunGame({"--replay", tape}, folder);
+    const json verdict = Verdict(replay);
+    ASSERT_TRUE(verdict.is_object()) << replay.errors;
+    EXPECT_EQ(verdict["recorded"]["coins"], 4321);
+    EXPECT_EQ(verdict["replayed"]["coins"], 4321);
+    EXPECT_TRUE(verdict["identical"].get<bool>());
+    EXPECT_EQ(replay.status, 0);
+}
+
+TEST(Replay, ARunCutOffStillLeavesATapeThatReplays) {
+    const testpaths::ScratchFolder scratch("replay-cut");
+    const std::string folder = scratch.string();
+    const std::string script = folder + "/long.jsonl";
+    std::ofstream(script) << R"({"cmd":"autopilot","on":true})"
+                          << "\n"
+                          << R"({"cmd":"seconds","s":30000})"
+                          << "\n";
+    const std::string tape = folder + "/cut.hwreplay";
+    // Killed outright after a few seconds of real time, far from the end of its script.
+    const Outcome run =
+        RunGame({"-s", "KILL", "6", testpaths::GameBinary(), "--headless", "--data-dir", folder + "/data",
+                 "--setting", "worldClock/url=http://127.0.0.1:9/", "--script", script, "--record", tape},
+                folder, "timeout");
+    EXPECT_NE(run.status, 0);
+    ASSERT_TRUE(fs::exists(tape)) << "saved along the way";
+    const Outcome replay = RunGame({"--replay", tape}, folder);
+    const json verdict = Verdict(replay);
+    ASSERT_TRUE(verdict.is_object()) << replay.errors;
+    EXPECT_TRUE(verdict["unfinished"].get<bool>());
+    EXPECT_TRUE(verdict["identical"].is_null());
+    EXPECT_GE(verdict["frames"].get<int>(), 600);
+    EXPECT_EQ(verdict["frames"].get<int>() % 600, 0) << "saved every 600 frames";
+    EXPECT_TRUE(verdict["firstDivergence"].is_null());
+    EXPECT_EQ(replay.status, 0);
+    EXPECT_NE(replay.errors.find("ends without a result"), std::string::npos) << replay.errors;
 }
 
 TEST(Replay, ADamagedOrForeignRecordingIsRefusedWithExit2) {

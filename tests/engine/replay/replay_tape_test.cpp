@@ -40,6 +40,7 @@ ReplayTape Rich() {
     TapeFrame c = b;  // the same input again: written as nothing but its flags
     c.events.clear();
     t.frames = {a, b, c};
+    t.trailing = {command, down};
     t.web = {{2, "http://127.0.0.1:9/time", 200, std::string("{\"t\":1}\0bytes", 13), ""},
              {3, "http://127.0.0.1:9/promo.json", 0, "", "Couldn't connect to server"}};
     t.clock = {{std::chrono::system_clock::time_point(std::chrono::seconds(1766620800)),
@@ -57,6 +58,7 @@ TEST(ReplayTape, EveryPartComesBackExactly) {
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(back->header, t.header);
     EXPECT_EQ(back->frames, t.frames);
+    EXPECT_EQ(back->trailing, t.trailing);
     EXPECT_EQ(back->web, t.web);
     ASSERT_EQ(back->clock.size(), 1u);
     EXPECT_EQ(back->clock[0].utc, t.clock[0].utc);
