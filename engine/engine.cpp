@@ -59,6 +59,8 @@ void Engine::Register(Component& c) {
 }
 
 void Engine::QueueStart(Component& c) {
+    // Also a component still waiting in the queue may have become active and enabled.
+    ++startsEpoch_;
     if (c.started_ || c.startQueued_) return;
     c.startQueued_ = true;
     pendingStarts_.push_back(c.self_);

@@ -229,8 +229,6 @@ class Engine {
     void WakeTree(GameObject& object);
     void QueueStart(Component& component);
     void Register(Component& component);
-    /// The first object in tree order that passes, without copying the tree.
-    GameObject* FindFirst(const std::function<bool(const GameObject&)>& pass) const;
 
     EngineConfig config_;
     Random random_;
@@ -244,6 +242,9 @@ class Engine {
     int asyncFrames_ = 0;
 
     std::vector<std::weak_ptr<Component>> pendingStarts_;
+    // Counts the calls that may make a queued component startable; RunStarts skips the queue while
+    // nothing has changed since its last pass.
+    std::uint64_t startsEpoch_ = 0, startsChecked_ = 0;
     std::vector<std::weak_ptr<Component>> updateList_, fixedList_, lateList_;
     std::vector<DelayedCall> calls_;
     std::uint64_t callOrder_ = 0;

@@ -84,6 +84,9 @@ void Engine::RemoveSystem(int id) {
 }
 
 void Engine::RunStarts() {
+    // The components left waiting were all inactive or disabled, and none has been enabled since.
+    if (startsEpoch_ == startsChecked_) return;
+    startsChecked_ = startsEpoch_;
     while (!pendingStarts_.empty()) {
         auto batch = std::move(pendingStarts_);
         pendingStarts_.clear();

@@ -105,22 +105,19 @@ void Engine::VisitObjects(const std::function<void(GameObject&)>& visit) const {
 
 namespace {
 
-GameObject* FindIn(const std::vector<std::shared_ptr<GameObject>>& objects,
-                   const std::function<bool(const GameObject&)>& pass) {
+// Nothing under an inactive object is active in the hierarchy, so whole inactive subtrees (the levels
+// not being played) are passed over.
+template <class Pass>
+GameObject* FindActiveIn(const std::vector<std::shared_ptr<GameObject>>& objects, const Pass& pass) {
     for (const auto& o : objects) {
-        if (o->destroyed()) continue;
+        if (o->destroyed() || !o->activeSelf()) continue;
         if (pass(*o)) return o.get();
-        if (GameObject* found = FindIn(o->children(), pass)) return found;
+        if (GameObject* found = FindActiveIn(o->children(), pass)) return found;
     }
     return nullptr;
 }
 
 }  // namespace
-
-GameObject* Engine::FindFirst(const std::function<bool(const GameObject&)>& pass) const {
-    if (GameObject* found = FindIn(scene_->roots_, pass)) return found;
-    return FindIn(persistent_->roots_, pass);
-}
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
     auto matches = [tag](const GameObject& o) { return o.tag == tag && o.activeInHierarchy(); };
@@ -129,7 +126,8 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
     if (cached != tagFound_.end()) {
         if (GameObject* o = cached->second.get(); o && matches(*o)) return o;
     }
-    GameObject* found = FindFirst(matches);
+    GameObject* found = FindActiveIn(scene_->roots_, matches);
+    if (!found) found = FindActiveIn(persistent_->roots_, matches);
     if (found)
         tagFound_[std::move(key)] = Handle<GameObject>(found);
     else if (cached != tagFound_.end())
@@ -150,7 +148,9 @@ GameObject* Engine::Find(std::string_view name) const {
         GameObject* o = FindByPath(name);
         return o && o->activeInHierarchy() ? o : nullptr;
     }
-    return FindFirst([name](const GameObject& o) { return o.name == name && o.activeInHierarchy(); });
+    auto matches = [name](const GameObject& o) { return o.name == name && o.activeInHierarchy(); };
+    if (GameObject* found = FindActiveIn(scene_->roots_, matches)) return found;
+    return FindActiveIn(persistent_->roots_, matches);
 }
 
 GameObject* Engine::FindByPath(std::string_view path) const {

@@ -79,6 +79,14 @@ struct BodyRecord {
     btVector3 stepCenterOfMass{0, 0, 0};
 };
 
+// One object's local transform as it stood, to notice without any arithmetic that it has not moved.
+struct LocalPoseMark {
+    const GameObject* object = nullptr;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+};
+
 struct ColliderRecord {
     OwnerKind kind = OwnerKind::Collider;
     PhysicsWorld::Impl* world = nullptr;
@@ -98,6 +106,9 @@ struct ColliderRecord {
     bool inWorld = false;
     glm::vec3 lastPosition{0.0f};
     glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // The local transforms of the object and its parents when it was last found at rest; while every
+    // one is bit for bit the same, so is the world pose, and the step passes it over.
+    std::vector<LocalPoseMark> restMarks;
 };
 
 struct PhysicsAccess {

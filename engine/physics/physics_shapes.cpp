@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/log.h"
 #include "engine/game_object.h"
+#include "engine/log.h"
 #include "engine/mesh.h"
 #include "engine/physics/physics_world_impl.h"
 
@@ -118,6 +118,7 @@ void PhysicsWorld::Impl::BuildShape(ColliderRecord& rec, const glm::vec3& scale,
     }
     rec.builtScale = scale;
     rec.shapeDirty = false;
+    rec.restMarks.clear();
 }
 
 void PhysicsWorld::Impl::AddColliderObject(ColliderRecord& rec) {
@@ -133,6 +134,7 @@ void PhysicsWorld::Impl::AddColliderObject(ColliderRecord& rec) {
     obj.setRestitution(rec.col->bounciness);
     rec.lastPosition = pose.position;
     rec.lastRotation = pose.rotation;
+    rec.restMarks.clear();
     if (rec.trigger) {
         obj.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
                               btCollisionObject::CF_KINEMATIC_OBJECT);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <utility>
 
 #include "engine/game_object.h"
@@ -342,17 +343,53 @@ void PhysicsWorld::Impl::SyncBodiesIn(float dt) {
     }
 }
 
+namespace {
+
+bool SameBits(const LocalPoseMark& mark, const Transform& t) {
+    return std::memcmp(&mark.position, &t.localPosition, sizeof(glm::vec3)) == 0 &&
+           std::memcmp(&mark.rotation, &t.localRotation, sizeof(glm::quat)) == 0 &&
+           std::memcmp(&mark.scale, &t.localScale, sizeof(glm::vec3)) == 0;
+}
+
+bool StillAtRest(const ColliderRecord& rec) {
+    if (rec.restMarks.empty()) return false;
+    size_t i = 0;
+    for (const GameObject* o = &rec.col->gameObject(); o; o = o->parent(), ++i) {
+        if (i == rec.restMarks.size()) return false;
+        const LocalPoseMark& mark = rec.restMarks[i];
+        if (mark.object != o || !SameBits(mark, o->transform())) return false;
+    }
+    return i == rec.restMarks.size();
+}
+
+void MarkAtRest(ColliderRecord& rec) {
+    rec.restMarks.clear();
+    for (const GameObject* o = &rec.col->gameObject(); o; o = o->parent()) {
+        const Transform& t = o->transform();
+        rec.restMarks.push_back({o, t.localPosition, t.localRotation, t.localScale});
+    }
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::SyncColliderObjects() {
     for (ColliderRecord* recPtr : ownObjects) {
         ColliderRecord& rec = *recPtr;
+        // Most colliders are scenery that never moves; their world pose is not worked out again.
+        if (StillAtRest(rec)) continue;
         const Pose pose = WorldPose(rec.col->gameObject());
         if (glm::any(glm::greaterThan(glm::abs(pose.scale - rec.builtScale), glm::vec3(1e-5f)))) {
             // A scale change needs a new shape.
             rec.shapeDirty = true;
             dirty = true;
+            rec.restMarks.clear();
             continue;
         }
-        if (!PoseMoved(rec.lastPosition, rec.lastRotation, pose.position, pose.rotation)) continue;
+        if (!PoseMoved(rec.lastPosition, rec.lastRotation, pose.position, pose.rotation)) {
+            MarkAtRest(rec);
+            continue;
+        }
+        rec.restMarks.clear();
         const glm::vec3 center = pose.position + pose.rotation * (pose.scale * rec.col->center);
         rec.object->setWorldTransform(MakeTransform(center, pose.rotation));
         rec.object->setInterpolationWorldTransform(rec.object->getWorldTransform());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,61 @@ TEST(Lifecycle, DisabledComponentWakesButDoesNotEnableOrStart) {
     engine.Frame();
     EXPECT_EQ(log, (Log{"o.OnEnable", "o.Start", "o.Update"}));
 }
+
+// A component switched off before its first Start waits, however many frames pass, and starts in the
+// first frame after it is active and enabled again, whichever way that comes about.
+struct ReturnCase {
+    const char* name;
+    std::function<void(hw::GameObject& parent, hw::GameObject& child, hw::GameObject& shelf)> offAgain;
+    std::function<void(hw::GameObject& parent, hw::GameObject& child, hw::GameObject& shelf)> onAgain;
+};
+
+class StartAfterWaiting : public ::testing::TestWithParam<ReturnCase> {};
+
+TEST_P(StartAfterWaiting, StartsOnceActiveAndEnabledAgain) {
+    Log log;
+    hw::Engine engine;
+    auto& shelf = engine.CreateObject("Shelf");
+    auto& parent = engine.CreateObject("Parent");
+    auto& child = parent.AddChild("Child");
+    child.AddComponent<Recorder>(&log, "c");
+    parent.SetActive(false);
+    for (int i = 0; i < 5; ++i) engine.Frame();
+    GetParam().offAgain(parent, child, shelf);
+    for (int i = 0; i < 5; ++i) engine.Frame();
+    EXPECT_EQ(Without(log, "Update"), (Log{"c.Awake", "c.OnEnable", "c.OnDisable"}));
+    log.clear();
+    GetParam().onAgain(parent, child, shelf);
+    engine.Frame();
+    EXPECT_EQ(log, (Log{"c.OnEnable", "c.Start", "c.Update"}));
+    log.clear();
+    engine.Frame();
+    EXPECT_EQ(log, (Log{"c.Update"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lifecycle, StartAfterWaiting,
+    ::testing::Values(ReturnCase{"ParentActiveAgain", [](auto&, auto&, auto&) {},
+                                 [](hw::GameObject& parent, auto&, auto&) { parent.SetActive(true); }},
+                      ReturnCase{"MovedUnderAnActiveObject", [](auto&, auto&, auto&) {},
+                                 [](auto&, hw::GameObject& child, hw::GameObject& shelf) {
+                                     child.SetParent(&shelf);
+                                 }},
+                      ReturnCase{"OwnObjectActiveAgain",
+                                 [](hw::GameObject& parent, hw::GameObject& child, auto&) {
+                                     child.SetActive(false);
+                                     parent.SetActive(true);
+                                 },
+                                 [](auto&, hw::GameObject& child, auto&) { child.SetActive(true); }},
+                      ReturnCase{"ComponentEnabledAgain",
+                                 [](hw::GameObject& parent, hw::GameObject& child, auto&) {
+                                     child.GetComponent<Recorder>()->SetEnabled(false);
+                                     parent.SetActive(true);
+                                 },
+                                 [](auto&, hw::GameObject& child, auto&) {
+                                     child.GetComponent<Recorder>()->SetEnabled(true);
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Hierarchy, LookUpsFindActiveObjectsAndPathsChooseAmongSameNamedSiblings) {
     hw::Engine engine;

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <glm/gtc/constants.hpp>
+
 #include "engine/log.h"
 #include "tests/engine/physics/physics_fixture.h"
 
@@ -155,6 +157,68 @@ TEST(Collider, MovedSceneryCollidesWhereItNowIs) {
     f.Steps(100);
     EXPECT_LT(box.transform().position().x, 9.0f);
 }
+
+// Scenery that has stood still for many steps is found where it is once it, or anything above it,
+// moves, turns, changes scale or changes parent.
+struct SceneryMove {
+    const char* name;
+    std::function<void(GameObject& stand, GameObject& arm, GameObject& deck, GameObject& other)> move;
+    float x;       // where the deck now is
+    float top;     // the height of its top face
+    bool oldSpot;  // still something under the ray at the old place
+};
+
+class RestingSceneryMoved : public ::testing::TestWithParam<SceneryMove> {};
+
+TEST_P(RestingSceneryMoved, IsHitWhereItNowIs) {
+    PhysicsFixture f;
+    auto& stand = f.engine.CreateObject("Stand");
+    auto& arm = stand.AddChild("Arm");
+    arm.transform().localPosition = {10, 0, 0};
+    auto& deck = arm.AddChild("Deck");
+    deck.AddComponent<BoxCollider>().size = {2, 1, 2};
+    auto& other = f.engine.CreateObject("Other");
+    other.transform().localPosition = {-20, 0, 0};
+    f.Steps(50);
+    RaycastHit hit;
+    ASSERT_TRUE(f.world.Raycast({10, 10, 0}, {0, -1, 0}, 20, hit));
+    EXPECT_NEAR(hit.point.y, 0.5f, 1e-4f);
+    GetParam().move(stand, arm, deck, other);
+    f.Steps(1);
+    ASSERT_TRUE(f.world.Raycast({GetParam().x, 10, 0}, {0, -1, 0}, 20, hit));
+    EXPECT_EQ(hit.collider, deck.GetComponent<Collider>());
+    EXPECT_NEAR(hit.point.y, GetParam().top, 1e-4f);
+    EXPECT_EQ(f.world.Raycast({10, 10, 0}, {0, -1, 0}, 20, hit), GetParam().oldSpot);
+}
+
+INSTANTIATE_TEST_SUITE_P(Collider, RestingSceneryMoved,
+                         ::testing::Values(SceneryMove{"ItsOwnObject",
+                                                       [](auto&, auto&, GameObject& deck, auto&) {
+                                                           deck.transform().localPosition = {10, 0, 0};
+                                                       },
+                                                       20, 0.5f, false},
+                                           SceneryMove{"ItsParent",
+                                                       [](auto&, GameObject& arm, auto&, auto&) {
+                                                           arm.transform().localPosition = {20, 0, 0};
+                                                       },
+                                                       20, 0.5f, false},
+                                           SceneryMove{"ItsGrandparentTurns",
+                                                       [](GameObject& stand, auto&, auto&, auto&) {
+                                                           stand.transform().localRotation = glm::angleAxis(
+                                                               glm::pi<float>(), glm::vec3(0, 1, 0));
+                                                       },
+                                                       -10, 0.5f, false},
+                                           SceneryMove{"ItsParentScales",
+                                                       [](auto&, GameObject& arm, auto&, auto&) {
+                                                           arm.transform().localScale = {1, 3, 1};
+                                                       },
+                                                       10, 1.5f, true},
+                                           SceneryMove{"ANewParent",
+                                                       [](auto&, auto&, GameObject& deck, GameObject& other) {
+                                                           deck.SetParent(&other, false);
+                                                       },
+                                                       -20, 0.5f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Collider, BrokenMeshDataIsReportedAndSkipped) {
     PhysicsFixture f;
