@@ -10,6 +10,7 @@
 #include "engine/pref_store.h"
 #include "engine/ui/graphic.h"
 #include "race/course_bounds.h"
+#include "race/ghost_file.h"
 #include "race/level_handler.h"
 #include "race/player.h"
 #include "race/ui_manager.h"

@@ -6,6 +6,7 @@
 #include "engine/pref_store.h"
 #include "menu/best_times.h"
 #include "race/best_run_tracker.h"
+#include "race/ghost_file.h"
 
 namespace highwire {
 

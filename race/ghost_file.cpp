@@ -1,10 +1,11 @@
+#include "race/ghost_file.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
 #include "engine/log.h"
-#include "race/ghost_run.h"
 
 namespace highwire {
 
@@ -12,6 +13,11 @@ namespace {
 // An hour of keyframes is well under this; a bigger file is not ours.
 constexpr std::uintmax_t LargestFile = 8u << 20;
 }  // namespace
+
+std::string GhostFileName(GameMode mode, int level) {
+    return std::string("ghosts/") + (mode == GameMode::Race ? "race_" : "solo_") + std::to_string(level) +
+           ".ghost";
+}
 
 bool WriteGhostFile(const std::string& path, const GhostRun& run) {
     namespace fs = std::filesystem;

@@ -256,9 +256,4 @@ std::optional<GhostRun> DecodeGhost(std::string_view bytes, const GhostExpect& e
     return run;
 }
 
-std::string GhostFileName(GameMode mode, int level) {
-    return std::string("ghosts/") + (mode == GameMode::Race ? "race_" : "solo_") + std::to_string(level) +
-           ".ghost";
-}
-
 }  // namespace highwire

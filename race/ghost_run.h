@@ -56,11 +56,4 @@ std::string EncodeGhost(const GhostRun& run);
 /// The run, or none with the reason in `why` (damaged, foreign, another level or mode, other bounds).
 std::optional<GhostRun> DecodeGhost(std::string_view bytes, const GhostExpect& expect, std::string* why);
 
-/// Where the ghost of a level and mode lives inside the data folder.
-std::string GhostFileName(GameMode mode, int level);
-/// Writes a temporary file beside `path` and renames it into place; false with a log line on failure.
-bool WriteGhostFile(const std::string& path, const GhostRun& run);
-/// The ghost in `path`, or none: a missing file silently, a damaged or foreign one with a log line.
-std::optional<GhostRun> ReadGhostFile(const std::string& path, const GhostExpect& expect);
-
 }  // namespace highwire

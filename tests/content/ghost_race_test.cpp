@@ -18,6 +18,7 @@
 #include "race/autopilot.h"
 #include "race/best_run_tracker.h"
 #include "race/ghost_car.h"
+#include "race/ghost_file.h"
 #include "race/player.h"
 #include "race/ui_manager.h"
 #include "tests/scratch_folder.h"

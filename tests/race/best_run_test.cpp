@@ -12,6 +12,7 @@
 #include "menu/best_times.h"
 #include "race/best_run_tracker.h"
 #include "race/ghost_car.h"
+#include "race/ghost_file.h"
 #include "race_fixture.h"
 #include "tests/scratch_folder.h"
 

@@ -8,6 +8,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "race/ghost_file.h"
 #include "race/ghost_run.h"
 #include "tests/scratch_folder.h"
 
