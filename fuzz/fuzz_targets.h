@@ -29,5 +29,6 @@ void FuzzPromoDescriptor(std::string_view input);
 void FuzzWorldTime(std::string_view input);
 void FuzzNotificationRecords(std::string_view input);
 void FuzzDailyRewards(std::string_view input);
+void FuzzReplayTape(std::string_view input);
 
 }  // namespace highwire::fuzz

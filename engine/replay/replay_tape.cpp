@@ -312,17 +312,20 @@ std::vector<unsigned char> EncodeTape(const ReplayTape& tape) {
         body.U32(s.hash);
     }
     body.Text(DumpJson(tape.result));
+    return PackTapeBody(body.bytes);
+}
 
-    uLongf packed = compressBound(static_cast<uLong>(body.bytes.size()));
+std::vector<unsigned char> PackTapeBody(const std::vector<unsigned char>& body) {
+    if (body.size() > MaxBodyBytes) return {};
+    uLongf packed = compressBound(static_cast<uLong>(body.size()));
     std::vector<unsigned char> pack(packed);
-    if (compress2(pack.data(), &packed, body.bytes.data(), static_cast<uLong>(body.bytes.size()), 9) != Z_OK)
-        return {};
+    if (compress2(pack.data(), &packed, body.data(), static_cast<uLong>(body.size()), 9) != Z_OK) return {};
     pack.resize(packed);
 
     ByteWriter file;
     file.bytes.assign(std::begin(Magic), std::end(Magic));
     file.U32(ReplayTape::Version);
-    file.U32(static_cast<std::uint32_t>(body.bytes.size()));
+    file.U32(static_cast<std::uint32_t>(body.size()));
     file.U32(static_cast<std::uint32_t>(pack.size()));
     file.U32(static_cast<std::uint32_t>(crc32(0L, pack.data(), static_cast<uInt>(pack.size()))));
     file.bytes.insert(file.bytes.end(), pack.begin(), pack.end());

@@ -71,6 +71,8 @@ struct ReplayTape {
 
 /// The file's bytes: magic, version, sizes, CRC-32 and the compressed body.
 std::vector<unsigned char> EncodeTape(const ReplayTape& tape);
+/// A body (the part after the prefix, unpacked) wrapped as a file: for tools and fuzzing.
+std::vector<unsigned char> PackTapeBody(const std::vector<unsigned char>& body);
 /// Refuses anything that is not a whole, undamaged tape of this version, with `error` saying why.
 std::optional<ReplayTape> DecodeTape(const std::vector<unsigned char>& bytes, std::string* error);
 

@@ -19,6 +19,7 @@ constexpr std::array Targets = {
     FuzzTarget{"world_time", &FuzzWorldTime},
     FuzzTarget{"notification_records", &FuzzNotificationRecords},
     FuzzTarget{"daily_rewards", &FuzzDailyRewards},
+    FuzzTarget{"replay_tape", &FuzzReplayTape},
 };
 
 }  // namespace
