@@ -12,8 +12,8 @@ namespace hw {
 
 // Writes the bytes beside `path` under a fresh name (O_CREAT|O_EXCL: never an existing file or a
 // link planted there) and renames them into place, so a reader never sees half a file.
-bool WriteFileAtomically(const std::string& path, const std::vector<unsigned char>& bytes,
-                         std::string* error) {
+bool WriteFileAtomically(const std::string& path, const std::vector<unsigned char>& bytes, std::string* error,
+                         bool durable) {
     const std::filesystem::path file(path);
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
     std::string pattern = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
@@ -29,7 +29,7 @@ bool WriteFileAtomically(const std::string& path, const std::vector<unsigned cha
         ok = n > 0;
         if (ok) done += static_cast<size_t>(n);
     }
-    if (ok && ::fsync(fd) != 0) ok = false;
+    if (ok && durable && ::fsync(fd) != 0) ok = false;
     if (!ok) *error = std::strerror(errno);
     if (::close(fd) != 0 && ok) {
         *error = std::strerror(errno);

@@ -45,7 +45,7 @@ ReplayRecorder::ReplayRecorder(hw::Engine& engine, nlohmann::json header)
         if (frame() % ReplaySyncInterval == 0) tape_.syncs.push_back({frame(), hw::PhysicsPoseHash(engine_)});
         if (saveEvery_ > 0 && frame() % saveEvery_ == 0) {
             std::string why;
-            if (!hw::WriteTapeFile(savePath_, tape_, &why))
+            if (!hw::WriteTapeFile(savePath_, tape_, &why, false))
                 hw::LogWarning("the recording " + savePath_ + " could not be saved along the way: " + why);
         }
     });

@@ -403,14 +403,14 @@ std::optional<ReplayTape> DecodeTape(const std::vector<unsigned char>& bytes, st
     return tape;
 }
 
-bool WriteTapeFile(const std::string& path, const ReplayTape& tape, std::string* error) {
+bool WriteTapeFile(const std::string& path, const ReplayTape& tape, std::string* error, bool durable) {
     const std::vector<unsigned char> bytes = EncodeTape(tape);
     if (bytes.empty()) {
         if (error) *error = "the recording could not be compressed";
         return false;
     }
     std::string why;
-    if (!WriteFileAtomically(path, bytes, &why)) {
+    if (!WriteFileAtomically(path, bytes, &why, durable)) {
         if (error) *error = why;
         return false;
     }

@@ -76,8 +76,9 @@ std::vector<unsigned char> PackTapeBody(const std::vector<unsigned char>& body);
 /// Refuses anything that is not a whole, undamaged tape of this version, with `error` saying why.
 std::optional<ReplayTape> DecodeTape(const std::vector<unsigned char>& bytes, std::string* error);
 
-/// Writes beside `path` under a fresh name and renames it into place.
-bool WriteTapeFile(const std::string& path, const ReplayTape& tape, std::string* error);
+/// Writes beside `path` under a fresh name and renames it into place; `durable` as for
+/// WriteFileAtomically (a save along the way of a run need not wait for the disk).
+bool WriteTapeFile(const std::string& path, const ReplayTape& tape, std::string* error, bool durable = true);
 std::optional<ReplayTape> ReadTapeFile(const std::string& path, std::string* error);
 
 /// CRC-32 of every physics body's world position and rotation, in tree order.
