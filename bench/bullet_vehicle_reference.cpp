@@ -82,6 +82,7 @@ struct ReferenceCar {
     float lane = 0, mass = 0, acceleration = 0, topSpeed = 0;
     float maxSteer = 0, highSpeedSteer = 0;  // radians
     glm::vec3 centerOfMass{0.0f};            // in the car's space
+    btTransform start;                       // where it stood when the reference was made
     std::size_t segment = 0;
     float lastDistance = 0;
     bool located = false;
@@ -278,6 +279,7 @@ struct BulletReferenceWorld {
                 car.chassis->addChildShape(comPose.inverse() * ColliderPose(*c), shape);
         btVector3 inertia;
         car.chassis->calculateLocalInertia(car.mass, inertia);
+        car.start = comPose;
         car.motion = std::make_unique<btDefaultMotionState>(comPose);
         btRigidBody::btRigidBodyConstructionInfo info(car.mass, car.motion.get(), car.chassis.get(), inertia);
         info.m_angularDamping = std::max(rb.angularDrag, 0.1f);
@@ -374,14 +376,21 @@ struct BulletReferenceWorld {
         // Off the course, on its roof or stuck: back onto the path where it was, as the game respawns.
         car.upsideDown = up.y < 0.3f ? car.upsideDown + dt : 0;
         car.slow = std::abs(speed) < 1 ? car.slow + dt : 0;
-        if (position.y < floor || car.upsideDown > 1.5f || car.slow > 4) Respawn(car, *path, at.distance);
+        if (!path->closed && at.distance > length - 3) {
+            // Past the finish of an open course: again from where it started, as a new race would.
+            Place(car, car.start);
+            car.located = false;
+            ++figures.laps;
+        } else if (position.y < floor || car.upsideDown > 1.5f || car.slow > 4) {
+            const glm::vec3 direction = path->DirectionAt(at.distance);
+            const glm::quat facing = glm::angleAxis(std::atan2(direction.x, direction.z), glm::vec3(0, 1, 0));
+            Place(car, Pose(path->PointAt(at.distance) + glm::vec3(0, 1.0f, 0) + facing * car.centerOfMass,
+                            facing));
+            ++figures.respawns;
+        }
     }
 
-    void Respawn(ReferenceCar& car, WaypointPath& path, float distance) {
-        const glm::vec3 direction = path.DirectionAt(distance);
-        const glm::quat facing = glm::angleAxis(std::atan2(direction.x, direction.z), glm::vec3(0, 1, 0));
-        const glm::vec3 place = path.PointAt(distance) + glm::vec3(0, 1.0f, 0) + facing * car.centerOfMass;
-        const btTransform pose = Pose(place, facing);
+    void Place(ReferenceCar& car, const btTransform& pose) {
         car.body->setWorldTransform(pose);
         car.body->setInterpolationWorldTransform(pose);
         car.motion->setWorldTransform(pose);
@@ -390,7 +399,6 @@ struct BulletReferenceWorld {
         car.vehicle->resetSuspension();
         world.updateSingleAabb(car.body.get());
         car.upsideDown = car.slow = 0;
-        ++figures.respawns;
     }
 };
 

@@ -30,7 +30,8 @@ class BulletVehicleReference {
         double seconds = 0;     // driven
         double meanSpeed = 0;   // m/s over every car and step
         double pathMetres = 0;  // covered along the path, all cars, respawns not counted
-        int respawns = 0;
+        int respawns = 0;       // put back after a fall, a roll or getting stuck
+        int laps = 0;           // courses driven to their end and started again
     };
     Figures figures() const;
 

@@ -136,6 +136,7 @@ void BM_RaceFrameVsBulletVehicles(benchmark::State& state) {
         driven.seconds += f.seconds;
         driven.pathMetres += f.pathMetres;
         driven.respawns += f.respawns;
+        driven.laps += f.laps;
         driven.meanSpeed += f.meanSpeed * f.seconds;
         driven.cars = f.cars;
         driven.staticColliders = f.staticColliders;
@@ -193,6 +194,7 @@ void BM_RaceFrameVsBulletVehicles(benchmark::State& state) {
     state.counters["ref_path_m_per_car_s"] =
         driven.seconds > 0 && driven.cars ? driven.pathMetres / driven.seconds / driven.cars : 0;
     state.counters["ref_respawns_per_min"] = driven.seconds > 0 ? driven.respawns / driven.seconds * 60 : 0;
+    state.counters["ref_courses_per_min"] = driven.seconds > 0 ? driven.laps / driven.seconds * 60 : 0;
 }
 BENCHMARK(BM_RaceFrameVsBulletVehicles)
     ->UseManualTime()
