@@ -214,7 +214,8 @@ void Renderer::ShadowPass(const Frame& frame, const glm::mat4& lightViewProj, in
 
 void Renderer::DrawSky(Engine& engine, const Frame& frame, const glm::mat4& viewProj, const glm::vec3& eye) {
     const RenderSettings& rs = RenderSettings::Of(engine);
-    glDisable(GL_DEPTH_TEST);
+    // The triangle lies on the far plane: it passes only where the depth is still the cleared 1.
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     sky_.Use();
     sky_.Set("uInvViewProj", glm::inverse(viewProj));
@@ -232,7 +233,7 @@ void Renderer::DrawSky(Engine& engine, const Frame& frame, const glm::mat4& view
     ++stats_.drawCalls;
     stats_.triangles += 1;
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
 }
 
 void Renderer::BindMaterial(Engine& engine, const Material& m) {
@@ -370,8 +371,9 @@ void Renderer::Render(Engine& engine, GLuint framebuffer, int width, int height)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
-        if (cam.drawSky) DrawSky(engine, frame, viewProj, cam.transform().position());
         DrawItems(engine, frame, viewProj, lightViewProj, false);
+        // The sky after the opaque scene, on the far plane: only the pixels nothing covers are shaded.
+        if (cam.drawSky) DrawSky(engine, frame, viewProj, cam.transform().position());
         DrawItems(engine, frame, viewProj, lightViewProj, true);
         particles_.Render(frame.particles, view, viewProj, cam.transform().position(), stats_);
         if (post) post_.Finish(*frame.volume, framebuffer, stats_);
