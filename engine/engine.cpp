@@ -53,9 +53,9 @@ void Engine::MakeCurrent() {
 void Engine::Register(Component& c) {
     if (c.registered_) return;
     c.registered_ = true;
-    if (c.wantsUpdate_) updateList_.push_back(c.self_);
-    if (c.wantsFixedUpdate_) fixedList_.push_back(c.self_);
-    if (c.wantsLateUpdate_) lateList_.push_back(c.self_);
+    if (c.wantsUpdate_) updateList_.push_back({c.self_, &c});
+    if (c.wantsFixedUpdate_) fixedList_.push_back({c.self_, &c});
+    if (c.wantsLateUpdate_) lateList_.push_back({c.self_, &c});
 }
 
 void Engine::QueueStart(Component& c) {

@@ -245,7 +245,14 @@ class Engine {
     // Counts the calls that may make a queued component startable; RunStarts skips the queue while
     // nothing has changed since its last pass.
     std::uint64_t startsEpoch_ = 0, startsChecked_ = 0;
-    std::vector<std::weak_ptr<Component>> updateList_, fixedList_, lateList_;
+    // A component that asked for a per-frame call. The pointer is read only while the handle says the
+    // component lives, and the component is held alive only through its own call: most entries belong
+    // to inactive objects and are passed over without touching the handle's count.
+    struct UpdateEntry {
+        std::weak_ptr<Component> handle;
+        Component* component = nullptr;
+    };
+    std::vector<UpdateEntry> updateList_, fixedList_, lateList_;
     std::vector<DelayedCall> calls_;
     std::uint64_t callOrder_ = 0;
     std::vector<std::shared_ptr<RunningSequence>> sequences_;

@@ -118,25 +118,27 @@ void Engine::RunUpdates(UpdatePass pass) {
     const size_t count = list.size();
     bool anyDead = false;
     for (size_t i = 0; i < count; ++i) {
-        auto c = list[i].lock();
-        if (!c || c->destroyed_) {
-            list[i].reset();
+        // The list may grow (and move) during a call, so entries are reached by index only.
+        Component* raw = list[i].component;
+        if (list[i].handle.expired() || raw->destroyed_) {
+            list[i].handle.reset();
             anyDead = true;
             continue;
         }
-        if (!c->started_ || !c->isActiveAndEnabled()) continue;
+        if (!raw->started_ || !raw->isActiveAndEnabled()) continue;
+        const std::shared_ptr<Component> c = list[i].handle.lock();
         if (pass == UpdatePass::Update) {
             c->Update();
-            if (!c->wantsUpdate_) list[i].reset(), anyDead = true;
+            if (!c->wantsUpdate_) list[i].handle.reset(), anyDead = true;
         } else if (pass == UpdatePass::Fixed) {
             c->FixedUpdate();
-            if (!c->wantsFixedUpdate_) list[i].reset(), anyDead = true;
+            if (!c->wantsFixedUpdate_) list[i].handle.reset(), anyDead = true;
         } else {
             c->LateUpdate();
-            if (!c->wantsLateUpdate_) list[i].reset(), anyDead = true;
+            if (!c->wantsLateUpdate_) list[i].handle.reset(), anyDead = true;
         }
     }
-    if (anyDead) std::erase_if(list, [](auto& w) { return w.expired(); });
+    if (anyDead) std::erase_if(list, [](auto& e) { return e.handle.expired(); });
 }
 
 }  // namespace hw
