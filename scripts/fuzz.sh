@@ -31,11 +31,12 @@ for target in "${targets[@]}"; do
   mkdir -p "$work" "$artifacts"
   log=build-fuzz/fuzz_$target.log
   status=0
+  started=$SECONDS
   "$program" "$work" "fuzz/corpus/$target" -dict=fuzz/json.dict -max_total_time="$seconds" \
     -rss_limit_mb=2048 -timeout=10 -artifact_prefix="$artifacts/" -print_final_stats=1 \
     ${FUZZ_RUNS:+-runs=$FUZZ_RUNS} >"$log" 2>&1 || status=$?
   stat() { sed -n "s/^stat::$1: *//p" "$log" | tail -1; }
-  echo "$target: $(stat number_of_executed_units) runs in $(stat average_exec_per_sec) exec/s," \
+  echo "$target: $(stat number_of_executed_units) runs in $((SECONDS - started)) s, $(stat average_exec_per_sec) exec/s," \
     "$(find "$work" -type f | wc -l) inputs in the corpus, peak $(stat peak_rss_mb) MB"
   if [ "$status" -ne 0 ]; then
     failed+=("$target")
@@ -54,4 +55,4 @@ if [ ${#failed[@]} -gt 0 ]; then
   echo "fuzz.sh: ${failed[*]} found a fault" >&2
   exit 1
 fi
-echo "fuzz.sh: ${#targets[@]} targets ran ${seconds} s each without a fault"
+echo "fuzz.sh: ${#targets[@]} targets ran without a fault"

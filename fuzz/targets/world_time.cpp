@@ -1,3 +1,5 @@
+#include <chrono>
+#include <cmath>
 #include <string>
 
 #include "fuzz/fuzz_targets.h"
@@ -7,7 +9,8 @@
 
 namespace highwire::fuzz {
 
-// The world-time service's answer, read by the calendar's own date format, as the builder reads it.
+// The world-time service's answer, read by the calendar's own date format, as the builder reads it;
+// and the same bytes as a saved claim time of the calendar.
 void FuzzWorldTime(std::string_view input) {
     static const std::string format = CalendarClock().worldClockFMT;
     WorldClockBuilder builder;
@@ -20,6 +23,11 @@ void FuzzWorldTime(std::string_view input) {
         FormatLogTime(*builder.worldClockDate);
         if (ParseRoundTrip(saved) != builder.worldClockDate) Broken("the date does not read back: " + saved);
     }
+    // The same bytes as the calendar's saved claim time, read back from a damaged store.
+    if (const auto claimed = ParseRoundTrip(std::string(input), std::chrono::minutes(60)))
+        if (const auto since = std::chrono::duration<double>(*claimed - ClockTime{});
+            !std::isfinite(since.count()))
+            Broken("a claim time at no distance from 1970");
 }
 
 }  // namespace highwire::fuzz
