@@ -162,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(ThreeLevelsBothModes, ReplayIdentity,
                                     std::to_string(i.param.level);
                          });
 
-TEST(Replay, WindowedRunsReplayHeadlessToTheSameResult) {
+// In the suite of the windowed tests: the sanitizer run leaves the GL and D-Bus libraries' leaks out of them.
+TEST(WindowProtocol, RecordedWindowedRunsReplayHeadlessToTheSameResult) {
     testpaths::VirtualDisplay xvfb;
     if (!testpaths::VirtualDisplay::Named()) GTEST_SKIP() << "no display and no Xvfb";
     const testpaths::ScratchFolder scratch("replay-window");
