@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/e2e/game_process.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -70,6 +71,29 @@ TEST(Protocol, PreferencesWrittenThroughTheProtocolSurviveARestart) {
     }
     e2e::GameProcess again({"--headless", "--data-dir", dir.string()});
     EXPECT_EQ(again.Ask({{"cmd", "pref"}, {"key", "coins"}, {"type", "int"}})["value"], 1234);
+}
+
+// Lines are answered one by one whatever separates them: blank and CRLF lines, a request split over
+// several reads of a pipe, and a last line without its newline.
+TEST(Protocol, AScriptIsAnsweredLineByLineToItsLastLineWithoutANewline) {
+    const testpaths::ScratchFolder folder{"e2e-script-lines"};
+    const std::string script = (folder / "lines.jsonl").string();
+    {
+        std::ofstream out(script, std::ios::binary);
+        out << "\n  \r\n"
+            << R"({"cmd":"frames","n":3})"
+            << "\r\n\n"
+            << R"({"cmd":"scene"})"
+            << "\n"
+            << std::string(70000, ' ') << R"({"cmd":"time"})";
+    }
+    e2e::GameProcess game({"--headless", "--script", script});
+    const json frames = json::parse(game.ReadLine());
+    EXPECT_EQ(frames["frame"], 3) << frames.dump();
+    EXPECT_EQ(json::parse(game.ReadLine())["scene"], "Splash");
+    EXPECT_EQ(json::parse(game.ReadLine())["frame"], 3);
+    EXPECT_EQ(game.ReadLine(), "") << "three requests, three answers";
+    EXPECT_EQ(game.Wait(), 0);
 }
 
 }  // namespace
