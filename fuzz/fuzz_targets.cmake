@@ -13,7 +13,7 @@ if(NOT TARGET hw_fuzz_targets)
   target_link_libraries(hw_fuzz_targets PUBLIC hw_content)
 
   # The targets' names: their corpus folders.
-  file(GLOB fuzz_corpora LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/fuzz/corpus
+  file(GLOB fuzz_corpora LIST_DIRECTORIES true CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/fuzz/corpus
     ${CMAKE_SOURCE_DIR}/fuzz/corpus/*)
   set(HIGHWIRE_FUZZ_TARGETS ${fuzz_corpora})
 endif()
