@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 #include "engine/json_reader.h"
 
@@ -71,8 +73,47 @@ bool TranslateFormat(const std::string& format, std::string* out, bool* endsWith
     return true;
 }
 
+// date::parse converts the seconds it read even when an earlier field failed, from a long double it
+// never set (undefined behaviour): a text goes to it only when each field has the digits it asks for.
+bool HasTheShapeOf(std::string_view text, std::string format) {
+    for (const auto& [shorthand, full] : {std::pair{"%F", "%Y-%m-%d"}, std::pair{"%T", "%H:%M:%S"}})
+        for (size_t at = format.find(shorthand); at != std::string::npos; at = format.find(shorthand, at))
+            format.replace(at, 2, full);
+    size_t t = 0;
+    auto digits = [&](size_t min, size_t max) {
+        size_t n = 0;
+        while (t < text.size() && n < max && std::isdigit(static_cast<unsigned char>(text[t]))) ++t, ++n;
+        return n >= min;
+    };
+    auto literal = [&](char c) { return t < text.size() && text[t] == c ? (++t, true) : false; };
+    auto sign = [&] { return literal('+') || literal('-'); };
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%' || i + 1 == format.size()) {
+            if (!literal(format[i])) return false;
+            continue;
+        }
+        const char field = format[++i];
+        bool ok = true;
+        if (field == '%')
+            ok = literal('%');
+        else if (field == 'Y')
+            ok = (sign() || true) && digits(1, 4);
+        else if (field == 'm' || field == 'd' || field == 'H' || field == 'M')
+            ok = digits(1, 2);
+        else if (field == 'S')
+            ok = digits(1, 2) && (!literal('.') || digits(1, 7));
+        else if (field == 'E' && i + 1 < format.size() && format[i + 1] == 'z')
+            ok = format[++i] == 'z' && sign() && digits(1, 2) && (!literal(':') || digits(2, 2));
+        else
+            return true;  // a field not checked here: the library's own reading decides
+        if (!ok) return false;
+    }
+    return true;
+}
+
 std::optional<ClockTime> ParseWith(const std::string& text, const std::string& libraryFormat, bool withOffset,
                                    std::chrono::minutes fallbackOffset) {
+    if (!HasTheShapeOf(text, libraryFormat)) return std::nullopt;
     std::istringstream in(text);
     in.imbue(std::locale::classic());
     date::local_time<Ticks> local{};

@@ -32,7 +32,10 @@ for target in "${targets[@]}"; do
   log=build-fuzz/fuzz_$target.log
   status=0
   started=$SECONDS
-  "$program" "$work" "fuzz/corpus/$target" -dict=fuzz/json.dict -max_total_time="$seconds" \
+  # The regression cases are read too, so the sanitizers of this build check them on every run.
+  seeds=("fuzz/corpus/$target")
+  [ -d "fuzz/regressions/$target" ] && seeds+=("fuzz/regressions/$target")
+  "$program" "$work" "${seeds[@]}" -dict=fuzz/json.dict -max_total_time="$seconds" \
     -rss_limit_mb=2048 -timeout=10 -artifact_prefix="$artifacts/" -print_final_stats=1 \
     ${FUZZ_RUNS:+-runs=$FUZZ_RUNS} >"$log" 2>&1 || status=$?
   stat() { sed -n "s/^stat::$1: *//p" "$log" | tail -1; }

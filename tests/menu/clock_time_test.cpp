@@ -76,6 +76,10 @@ TEST(ClockTime, RoundTripFormatWritesAndReadsExactly) {
         {"2026-12-24T20:15:00.1234567+01:00", true, t + highwire::Ticks(1234567)},
         {"yesterday", false, {}},
         {"2026-12-24T20:15:00.0000000+01:00 ", false, {}},
+        // A field that fails before the seconds: the library would convert seconds it never read.
+        {"9999-12-31T23:h9:59.9999999-23:59", false, {}},
+        {"2026-12-24T20:15:x0.0000000+01:00", false, {}},
+        {"2026-12-24T20:15:00.+01:00", false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
