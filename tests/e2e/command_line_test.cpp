@@ -1,43 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/game_process.h"
+#include "tests/e2e/run_game.h"
 #include "tests/game_binary.h"
 
 namespace {
 
-std::string Quoted(const std::string& arg) {
-    std::string out = "'";
-    for (char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-struct Outcome {
-    int status = -1;
-    std::string output;
-};
+using e2e::Outcome;
 
 Outcome RunGame(const std::vector<std::string>& args) {
-    std::string command = Quoted(testpaths::GameBinary()) + " --headless";
-    for (const std::string& a : args) command += " " + Quoted(a);
-    command += " </dev/null 2>&1";
-    Outcome outcome;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return outcome;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0 && outcome.output.size() < 1 << 20)
-        outcome.output.append(buffer, n);
-    const int raw = ::pclose(pipe);
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return outcome;
+    std::vector<std::string> headless{"--headless"};
+    headless.insert(headless.end(), args.begin(), args.end());
+    return e2e::RunProgram(headless);
 }
 
 TEST(CommandLine, OutOfRangeOrOddArgumentsAreRefusedWithAClearError) {

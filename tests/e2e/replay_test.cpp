@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/e2e/run_game.h"
 #include "tests/game_binary.h"
 #include "tests/scratch_folder.h"
 #include "tests/virtual_display.h"
@@ -20,36 +18,12 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string Quoted(const std::string& arg) {
-    std::string out = "'";
-    for (char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
+using e2e::Outcome;
 
-struct Outcome {
-    int status = -1;
-    std::string output;  // standard output
-    std::string errors;  // standard error
-};
-
+// Standard error goes to a file in `folder`.
 Outcome RunGame(const std::vector<std::string>& args, const std::string& folder,
                 const std::string& program = "") {
-    const std::string errors = folder + "/stderr.txt";
-    std::string command = Quoted(program.empty() ? testpaths::GameBinary() : program);
-    for (const std::string& a : args) command += " " + Quoted(a);
-    command += " </dev/null 2>" + Quoted(errors);
-    Outcome outcome;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return outcome;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0 && outcome.output.size() < 1 << 22)
-        outcome.output.append(buffer, n);
-    const int raw = ::pclose(pipe);
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream in(errors);
-    outcome.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return outcome;
+    return e2e::RunProgram(args, folder + "/stderr.txt", program);
 }
 
 // The replay's verdict: the one JSON line it prints.
