@@ -21,11 +21,7 @@ class Game {
     explicit Game(const testpaths::ScratchFolder& data)
         : game_({"--headless", "--seed", "7", "--data-dir", data.string()}) {}
 
-    json Ok(const json& r) {
-        json a = game_.Ask(r);
-        EXPECT_TRUE(a["ok"].get<bool>()) << r.dump() << " -> " << a.dump();
-        return a;
-    }
+    json Ok(const json& r) { return game_.Ok(r); }
     void Seconds(double s) { Ok({{"cmd", "seconds"}, {"s", s}}); }
     void Set(const std::string& key, int value) { Ok({{"cmd", "setpref"}, {"key", key}, {"value", value}}); }
     json Pref(const std::string& key, const char* type) {

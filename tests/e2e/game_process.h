@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "tests/game_binary.h"
@@ -87,6 +88,17 @@ class GameProcess {
     GameProcess& operator=(const GameProcess&) = delete;
 
     nlohmann::json Ask(const nlohmann::json& request) { return AskRaw(request.dump()); }
+    /// Ask, with a failed answer failing the test (named with its request).
+    nlohmann::json Ok(const nlohmann::json& request) {
+        nlohmann::json answer = Ask(request);
+        EXPECT_TRUE(answer.value("ok", false)) << request.dump() << " -> " << answer.dump();
+        return answer;
+    }
+    /// Clicks the object at `path` and lets two frames pass for the click to take effect.
+    void Click(const std::string& path) {
+        Ok({{"cmd", "click"}, {"path", path}});
+        Ok({{"cmd", "frames"}, {"n", 2}});
+    }
     nlohmann::json AskRaw(const std::string& line) {
         std::fputs((line + "\n").c_str(), toGame_);
         std::fflush(toGame_);

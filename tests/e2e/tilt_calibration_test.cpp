@@ -17,15 +17,8 @@ constexpr double Degree = std::numbers::pi / 180.0;
 struct Game {
     e2e::GameProcess game{{"--headless", "--seed", "5"}};
 
-    json Ok(const json& request) {
-        json answer = game.Ask(request);
-        EXPECT_TRUE(answer.value("ok", false)) << request.dump() << " -> " << answer.dump();
-        return answer;
-    }
-    void Click(const std::string& path) {
-        Ok({{"cmd", "click"}, {"path", path}});
-        Ok({{"cmd", "frames"}, {"n", 2}});
-    }
+    json Ok(const json& request) { return game.Ok(request); }
+    void Click(const std::string& path) { game.Click(path); }
     // The phone leaned sideways by `degrees`, as its accelerometer reports it.
     void Lean(double degrees) {
         Ok({{"cmd", "accel"},
