@@ -1,5 +1,5 @@
 // The headless sweep: every level in both modes, with the real content, rules and physics.
-//   highwire_sweep [--runs N] [--levels A-B] [--detail] [--trace]
+//   highwire_sweep [--runs N] [--levels A-B] [--detail] [--trace] [--states]
 //   highwire_sweep --seeds N [--levels A-B]: N seeded race-mode runs per level with the autopilot;
 //   every run must end (results or failed screen) within the intro, the limit and the finish sequence.
 // For each level and mode, two drivers of the first car: the naive one (full gas, no brake, keys fully
@@ -7,12 +7,17 @@
 // lost and place in the race mode; whether the fastest car in an expert's hands (the autopilot as a
 // skilled player, Autopilot::SetExpert) earns 3 stars; and the autopilot's places over N seeded races;
 // with --detail, where each car was lost; with --trace, only the autopilot and the expert, with the
-// race time and speed at every piece. Exits 1 when the levels miss the difficulty curve.
+// race time and speed at every piece; with --states, after each run a hash of every car's position and
+// velocity bits at every frame (a change to the physics or the drivers that should change nothing must
+// leave every hash as it was). Exits 1 when the levels miss the difficulty curve.
 #include <unistd.h>
 
 #include <algorithm>
+#include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +28,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/pref_store.h"
 #include "menu/saved_state.h"
 #include "platform/vehicle/ai_driver.h"
@@ -103,6 +109,21 @@ struct PilotResult {
 
 bool detail = false;
 bool trace = false;
+bool states = false;
+
+/// Folds the bits of every active car's position and velocity into an FNV-1a hash.
+void FoldCars(hw::Engine& engine, std::uint64_t& hash) {
+    auto fold = [&hash](const glm::vec3& v) {
+        unsigned char bytes[sizeof v];
+        std::memcpy(bytes, &v, sizeof v);
+        for (unsigned char b : bytes) hash = (hash ^ b) * 1099511628211ull;
+    };
+    for (VehicleController* car : engine.FindObjectsOfType<VehicleController>())
+        if (hw::Rigidbody* body = car->body()) {
+            fold(car->transform().position());
+            fold(body->velocity());
+        }
+}
 
 /// The piece of the running level at a distance along its centre line, as "pieces[i] (type)".
 std::string PieceAt(hw::Engine& engine, float distance) {
@@ -150,8 +171,10 @@ PilotResult RunPilot(Driver driver, int mode, int level, std::uint32_t seed, int
     float lastDistance = 0.0f;
     int losses = 0;
     std::string lastPiece;
+    std::uint64_t hash = 14695981039346656037ull;
     while (race.engine().time.unscaledTime < cap) {
         race.engine().Frame();
+        if (states) FoldCars(race.engine(), hash);
         if (trace) TracePiece(race, pilot.car(), lastPiece);
         if (detail) {
             _UIManager& ui = race.ui();
@@ -173,6 +196,12 @@ PilotResult RunPilot(Driver driver, int mode, int level, std::uint32_t seed, int
         }
         if (race.Showing(race.ui().GameOverDialog)) break;
     }
+    if (states)
+        std::printf("  states level %d %s %s seed %u: %016" PRIx64 "\n", level, mode ? "race" : "solo",
+                    driver == Driver::Naive    ? "naive"
+                    : driver == Driver::Expert ? "expert"
+                                               : "autopilot",
+                    seed, hash);
     _UIManager& ui = race.ui();
     // Every respawn followed a lost car; a run that failed with time on the clock lost one more.
     r.livesLost = ui.lifecheck + (!r.finished && ui.timeint > 0 ? 1 : 0);
@@ -276,10 +305,14 @@ int main(int argc, char** argv) {
             detail = true;
         } else if (a == "--trace") {
             trace = true;
+        } else if (a == "--states") {
+            states = true;
         } else if (a == "--levels" && i + 1 < argc && std::sscanf(argv[++i], "%d-%d", &first, &last) >= 1) {
             if (last < first) last = first;
         } else {
-            std::fprintf(stderr, "usage: highwire_sweep [--runs N] [--levels A-B] [--detail] [--seeds N]\n");
+            std::fprintf(stderr,
+                         "usage: highwire_sweep [--runs N] [--levels A-B] [--detail] [--trace] [--states] "
+                         "[--seeds N]\n");
             return 2;
         }
     }
