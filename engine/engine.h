@@ -109,21 +109,32 @@ class Engine {
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         T* found = nullptr;
+        if (!includeInactive) {
+            VisitActiveObjects([&](GameObject& o) { return (found = o.GetComponent<T>()) != nullptr; });
+            return found;
+        }
         VisitObjects([&](GameObject& o) {
-            if (found || (!includeInactive && !o.activeInHierarchy())) return;
-            found = o.GetComponent<T>();
+            if (!found) found = o.GetComponent<T>();
         });
         return found;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        VisitObjects([&](GameObject& o) {
-            if (!includeInactive && !o.activeInHierarchy()) return;
+        auto collect = [&](GameObject& o) {
             for (auto* c : o.GetComponents<T>()) out.push_back(c);
-        });
+            return false;
+        };
+        if (includeInactive)
+            VisitObjects(collect);
+        else
+            VisitActiveObjects(collect);
         return out;
     }
+    /// Every object active in the hierarchy, in tree order, until the visit returns true. Inactive
+    /// subtrees (the levels not being played) are passed over whole. The visit must not add or remove
+    /// objects.
+    void VisitActiveObjects(const std::function<bool(GameObject&)>& visit) const;
     /// Every object of the active scene and of the surviving objects, in tree order.
     void VisitObjects(const std::function<void(GameObject&)>& visit) const;
     /// The scene of the objects that survive scene changes.

@@ -105,6 +105,23 @@ void Engine::VisitObjects(const std::function<void(GameObject&)>& visit) const {
 
 namespace {
 
+bool VisitActiveIn(const std::vector<std::shared_ptr<GameObject>>& objects,
+                   const std::function<bool(GameObject&)>& visit) {
+    for (const auto& o : objects) {
+        if (o->destroyed() || !o->activeSelf()) continue;
+        if (visit(*o) || VisitActiveIn(o->children(), visit)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void Engine::VisitActiveObjects(const std::function<bool(GameObject&)>& visit) const {
+    if (!VisitActiveIn(scene_->roots_, visit)) VisitActiveIn(persistent_->roots_, visit);
+}
+
+namespace {
+
 // Nothing under an inactive object is active in the hierarchy, so whole inactive subtrees (the levels
 // not being played) are passed over.
 template <class Pass>

@@ -62,9 +62,16 @@ float AiDriver::SpeedLimitAhead(const WaypointPath& path, float from, float spee
                        std::clamp(car_ ? car_->stats.handling : 1.0f, 0.6f, 1.5f);
     const float range = std::min(speed * speed / (2.0f * brakeDeceleration) + 20.0f, 400.0f);
     float limit = 1e6f;
+    // A sample's limit depends only on the two segments it looks along, and grows with its distance:
+    // of a run of samples over the same two segments only the first can lower the limit.
+    std::size_t lastA = ~std::size_t{0}, lastB = ~std::size_t{0};
     for (float x = 0.0f; x <= range; x += 3.0f) {
-        const glm::vec3 a = Flat(path.DirectionAt(from + x));
-        const glm::vec3 b = Flat(path.DirectionAt(from + x + kCurveWindow));
+        const std::size_t sa = path.SegmentAt(from + x), sb = path.SegmentAt(from + x + kCurveWindow);
+        if (sa == lastA && sb == lastB) continue;
+        lastA = sa;
+        lastB = sb;
+        const glm::vec3 a = Flat(path.SegmentDirection(sa));
+        const glm::vec3 b = Flat(path.SegmentDirection(sb));
         const float cosTurn = std::clamp(glm::dot(a, b), -1.0f, 1.0f);
         const float curvature = std::acos(cosTurn) / kCurveWindow;
         if (curvature < 1e-3f) continue;
@@ -73,7 +80,9 @@ float AiDriver::SpeedLimitAhead(const WaypointPath& path, float from, float spee
     }
     // Speed hints of the points ahead hold from their point to the next.
     const float length = path.Length();
-    for (std::size_t i : path.markedPoints()) {
+    const auto [first, last] = path.MarkedAround(from, from + range);
+    for (std::size_t k = first; k < last; ++k) {
+        const std::size_t i = path.markedPoints()[k];
         const Waypoint& w = path.points()[i];
         float hint = w.speedHint > 0.0f ? w.speedHint : 1e6f;
         if (holdsForHazards && w.holdHint > 0.0f) hint = std::min(hint, w.holdHint);
@@ -96,7 +105,9 @@ float AiDriver::SpeedLimitAhead(const WaypointPath& path, float from, float spee
 bool AiDriver::JumpAhead(const WaypointPath& path, float from, float range, float& hint) const {
     const float length = path.Length();
     bool found = false;
-    for (std::size_t i : path.markedPoints()) {
+    const auto [first, last] = path.MarkedAround(from, from + range);
+    for (std::size_t k = first; k < last; ++k) {
+        const std::size_t i = path.markedPoints()[k];
         const Waypoint& w = path.points()[i];
         if (!w.jump) continue;
         const float x = AheadOf(path.DistanceAtPoint(i), from, length, path.closed);

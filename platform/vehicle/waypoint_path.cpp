@@ -38,8 +38,13 @@ void WaypointPath::Refresh() const {
         world_[i] = glm::vec3(m * glm::vec4(points_[i].position, 1.0f));
     const std::size_t segments = SegmentCount();
     cumulative_.assign(segments + 1, 0.0f);
-    for (std::size_t s = 0; s < segments; ++s)
+    direction_.assign(segments, glm::vec3(0, 0, 1));
+    for (std::size_t s = 0; s < segments; ++s) {
         cumulative_[s + 1] = cumulative_[s] + glm::distance(world_[s], world_[(s + 1) % world_.size()]);
+        const glm::vec3 d = world_[(s + 1) % world_.size()] - world_[s];
+        const float len = glm::length(d);
+        if (len > 1e-6f) direction_[s] = d / len;
+    }
 }
 
 glm::vec3 WaypointPath::WorldPoint(std::size_t i) const {
@@ -129,12 +134,30 @@ glm::vec3 WaypointPath::PointAt(float distance) const {
 
 glm::vec3 WaypointPath::DirectionAt(float distance) const {
     Refresh();
-    const std::size_t segments = SegmentCount();
-    if (segments == 0) return glm::vec3(0, 0, 1);
-    const std::size_t s = SegmentAt(distance);
-    const glm::vec3 d = world_[(s + 1) % world_.size()] - world_[s];
-    const float len = glm::length(d);
-    return len > 1e-6f ? d / len : glm::vec3(0, 0, 1);
+    if (direction_.empty()) return glm::vec3(0, 0, 1);
+    return direction_[SegmentAt(distance)];
+}
+
+glm::vec3 WaypointPath::SegmentDirection(std::size_t s) const {
+    Refresh();
+    return s < direction_.size() ? direction_[s] : glm::vec3(0, 0, 1);
+}
+
+std::pair<std::size_t, std::size_t> WaypointPath::MarkedAround(float from, float to) const {
+    Refresh();
+    if (closed || marked_.empty()) return {0, marked_.size()};
+    // Widened by far more than the rounding of a distance along any course, so a caller that tests
+    // the stretches itself in floats finds every one it would have found over all of them.
+    const float margin = 1.0f + 1e-4f * (std::abs(from) + std::abs(to));
+    const std::size_t last = cumulative_.size() - 1;
+    auto start = [&](std::size_t i) { return cumulative_[std::min(i, last)]; };
+    // Stretches follow each other along an open path: both their starts and their ends rise.
+    const auto first = std::partition_point(marked_.begin(), marked_.end(),
+                                            [&](std::size_t i) { return start(i + 1) < from - margin; });
+    const auto end =
+        std::partition_point(first, marked_.end(), [&](std::size_t i) { return start(i) <= to + margin; });
+    return {static_cast<std::size_t>(first - marked_.begin()),
+            static_cast<std::size_t>(end - marked_.begin())};
 }
 
 float WaypointPath::DistanceAtPoint(std::size_t i) const {

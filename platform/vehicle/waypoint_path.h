@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -52,6 +53,11 @@ class WaypointPath : public hw::Component {
     float DistanceAtPoint(std::size_t i) const;
     /// Index of the segment that holds a distance along the path.
     std::size_t SegmentAt(float distance) const;
+    /// The travel direction along segment s: DirectionAt of any distance within it.
+    glm::vec3 SegmentDirection(std::size_t s) const;
+    /// A range [first, last) of markedPoints() holding every marked point whose stretch, from its point
+    /// to the next, may meet [from, to] along the path. On a closed path, where stretches wrap, all of them.
+    std::pair<std::size_t, std::size_t> MarkedAround(float from, float to) const;
 
     void Inspect(hw::Inspector& in) const override;
 
@@ -59,7 +65,8 @@ class WaypointPath : public hw::Component {
     std::size_t SegmentCount() const;
     void Refresh() const;
     mutable std::vector<glm::vec3> world_;
-    mutable std::vector<float> cumulative_;  // distance at the start of each segment, and the total
+    mutable std::vector<float> cumulative_;     // distance at the start of each segment, and the total
+    mutable std::vector<glm::vec3> direction_;  // each segment's unit direction
     std::vector<Waypoint> points_;
     std::vector<std::size_t> marked_;
     mutable std::uint64_t frame_ = ~0ull;

@@ -107,5 +107,63 @@ TEST(WaypointPath, EmptyAndSinglePointPathsAreSafe) {
     EXPECT_NEAR(glm::distance(path.PointAt(10), glm::vec3(3, 0, 4)), 0.0f, 1e-4f);
 }
 
+TEST(WaypointPath, MarkedAroundHoldsEveryStretchThatMeetsTheSpan) {
+    hw::Engine engine;
+    auto& path = engine.CreateObject("Path").AddComponent<WaypointPath>();
+    path.closed = false;
+    // A 2 km line with uneven gaps, two points at the same place, and every third point marked.
+    std::vector<Waypoint> points;
+    float z = 0.0f;
+    for (int i = 0; i < 300; ++i) {
+        Waypoint w;
+        w.position = {0.0f, 0.0f, z};
+        if (i % 3 == 0) w.speedHint = 10.0f;
+        points.push_back(w);
+        z += i == 40 ? 0.0f : 1.0f + static_cast<float>((i * 7) % 13);
+    }
+    path.SetPoints(points);
+    const auto& marked = path.markedPoints();
+    struct Case {
+        float from, to;
+    } cases[] = {{0, 30},
+                 {-50, 5},
+                 {100, 100},
+                 {500.5f, 800},
+                 {path.Length() - 10, path.Length() + 50},
+                 {path.Length() + 5, path.Length() + 20},
+                 {-300, -100},
+                 {0, path.Length()}};
+    for (const Case& c : cases) {
+        const auto [first, last] = path.MarkedAround(c.from, c.to);
+        ASSERT_LE(first, last);
+        ASSERT_LE(last, marked.size());
+        for (std::size_t k = 0; k < marked.size(); ++k) {
+            const float start = path.DistanceAtPoint(marked[k]);
+            const float end = path.DistanceAtPoint(marked[k] + 1);
+            const bool meets = end >= c.from && start <= c.to;
+            const bool far = end < c.from - 2.0f || start > c.to + 2.0f;
+            const bool in = k >= first && k < last;
+            if (meets) {
+                EXPECT_TRUE(in) << "point " << marked[k] << " for " << c.from << ".." << c.to;
+            }
+            if (far) {
+                EXPECT_FALSE(in) << "point " << marked[k] << " for " << c.from << ".." << c.to;
+            }
+        }
+    }
+    path.closed = true;  // stretches wrap: every one may meet
+    const auto [first, last] = path.MarkedAround(100, 120);
+    EXPECT_EQ(first, 0u);
+    EXPECT_EQ(last, marked.size());
+}
+
+TEST(WaypointPath, SegmentDirectionIsTheDirectionWithinIt) {
+    hw::Engine engine;
+    auto& path = Rectangle(engine, true);
+    for (float d = 0; d < 300; d += 7.5f)
+        EXPECT_EQ(path.SegmentDirection(path.SegmentAt(d)), path.DirectionAt(d));
+    EXPECT_EQ(path.SegmentDirection(99), glm::vec3(0, 0, 1)) << "past the last segment";
+}
+
 }  // namespace
 }  // namespace highwire
