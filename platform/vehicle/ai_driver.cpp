@@ -64,14 +64,20 @@ float AiDriver::SpeedLimitAhead(const WaypointPath& path, float from, float spee
     float limit = 1e6f;
     // A sample's limit depends only on the two segments it looks along, and grows with its distance:
     // of a run of samples over the same two segments only the first can lower the limit.
-    std::size_t lastA = ~std::size_t{0}, lastB = ~std::size_t{0};
+    constexpr std::size_t None = ~std::size_t{0};
+    std::size_t lastA = None, lastB = None;
+    std::size_t sa = path.SegmentAt(from), sb = sa;
+    glm::vec3 flatB(0.0f);
     for (float x = 0.0f; x <= range; x += 3.0f) {
-        const std::size_t sa = path.SegmentAt(from + x), sb = path.SegmentAt(from + x + kCurveWindow);
+        sa = path.SegmentAt(from + x, sa);
+        sb = path.SegmentAt(from + x + kCurveWindow, sb);
         if (sa == lastA && sb == lastB) continue;
+        // The far end of one sample is often the near end of a later one.
+        const glm::vec3 a = sa == lastB ? flatB : Flat(path.SegmentDirection(sa));
+        if (sb != lastB) flatB = Flat(path.SegmentDirection(sb));
         lastA = sa;
         lastB = sb;
-        const glm::vec3 a = Flat(path.SegmentDirection(sa));
-        const glm::vec3 b = Flat(path.SegmentDirection(sb));
+        const glm::vec3 b = flatB;
         const float cosTurn = std::clamp(glm::dot(a, b), -1.0f, 1.0f);
         const float curvature = std::acos(cosTurn) / kCurveWindow;
         if (curvature < 1e-3f) continue;

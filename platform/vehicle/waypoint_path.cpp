@@ -101,18 +101,42 @@ PathLocation WaypointPath::Closest(const glm::vec3& p, std::size_t hint, std::si
     return best;
 }
 
-std::size_t WaypointPath::SegmentAt(float distance) const {
-    Refresh();
-    const std::size_t segments = SegmentCount();
-    if (segments == 0) return 0;
+float WaypointPath::Along(float distance) const {
     const float total = cumulative_.back();
     if (closed && total > 0) {
         distance = std::fmod(distance, total);
         if (distance < 0) distance += total;
     }
-    distance = std::clamp(distance, 0.0f, total);
+    return std::clamp(distance, 0.0f, total);
+}
+
+std::size_t WaypointPath::SegmentAt(float distance) const {
+    Refresh();
+    const std::size_t segments = SegmentCount();
+    if (segments == 0) return 0;
+    distance = Along(distance);
     auto it = std::upper_bound(cumulative_.begin(), cumulative_.end(), distance);
     std::size_t s = it == cumulative_.begin() ? 0 : static_cast<std::size_t>(it - cumulative_.begin()) - 1;
+    return std::min(s, segments - 1);
+}
+
+std::size_t WaypointPath::SegmentAt(float distance, std::size_t hint) const {
+    Refresh();
+    const std::size_t segments = SegmentCount();
+    if (segments == 0) return 0;
+    const float along = Along(distance);
+    if (hint >= segments || cumulative_[hint] > along) return SegmentAt(distance);
+    // The last segment that starts at or before the distance, as the search from the start finds it.
+    std::size_t s = hint;
+    auto startsBefore = [&](std::size_t next) {
+        return next < cumulative_.size() && cumulative_[next] <= along;
+    };
+    for (int step = 0; step < 8 && startsBefore(s + 1); ++step) ++s;
+    if (startsBefore(s + 1)) {
+        const auto it = std::upper_bound(cumulative_.begin() + static_cast<std::ptrdiff_t>(s) + 1,
+                                         cumulative_.end(), along);
+        s = static_cast<std::size_t>(it - cumulative_.begin()) - 1;
+    }
     return std::min(s, segments - 1);
 }
 
@@ -120,12 +144,7 @@ glm::vec3 WaypointPath::PointAt(float distance) const {
     Refresh();
     const std::size_t segments = SegmentCount();
     if (segments == 0) return world_.empty() ? transform().position() : world_[0];
-    const float total = cumulative_.back();
-    if (closed && total > 0) {
-        distance = std::fmod(distance, total);
-        if (distance < 0) distance += total;
-    }
-    distance = std::clamp(distance, 0.0f, total);
+    distance = Along(distance);
     const std::size_t s = SegmentAt(distance);
     const float len = cumulative_[s + 1] - cumulative_[s];
     const float t = len > 0 ? (distance - cumulative_[s]) / len : 0.0f;

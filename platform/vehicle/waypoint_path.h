@@ -53,6 +53,8 @@ class WaypointPath : public hw::Component {
     float DistanceAtPoint(std::size_t i) const;
     /// Index of the segment that holds a distance along the path.
     std::size_t SegmentAt(float distance) const;
+    /// The same, searched forward from segment `hint` (cheap for a distance in or just past it).
+    std::size_t SegmentAt(float distance, std::size_t hint) const;
     /// The travel direction along segment s: DirectionAt of any distance within it.
     glm::vec3 SegmentDirection(std::size_t s) const;
     /// A range [first, last) of markedPoints() holding every marked point whose stretch, from its point
@@ -63,6 +65,8 @@ class WaypointPath : public hw::Component {
 
   private:
     std::size_t SegmentCount() const;
+    /// A distance wrapped onto a closed path or clamped onto an open one, as every look-up reads it.
+    float Along(float distance) const;
     void Refresh() const;
     mutable std::vector<glm::vec3> world_;
     mutable std::vector<float> cumulative_;     // distance at the start of each segment, and the total

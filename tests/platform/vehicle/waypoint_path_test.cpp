@@ -107,11 +107,10 @@ TEST(WaypointPath, EmptyAndSinglePointPathsAreSafe) {
     EXPECT_NEAR(glm::distance(path.PointAt(10), glm::vec3(3, 0, 4)), 0.0f, 1e-4f);
 }
 
-TEST(WaypointPath, MarkedAroundHoldsEveryStretchThatMeetsTheSpan) {
-    hw::Engine engine;
+// A 2 km line of 300 points with uneven gaps, two points at the same place, every third point marked.
+WaypointPath& UnevenLine(hw::Engine& engine) {
     auto& path = engine.CreateObject("Path").AddComponent<WaypointPath>();
     path.closed = false;
-    // A 2 km line with uneven gaps, two points at the same place, and every third point marked.
     std::vector<Waypoint> points;
     float z = 0.0f;
     for (int i = 0; i < 300; ++i) {
@@ -122,6 +121,26 @@ TEST(WaypointPath, MarkedAroundHoldsEveryStretchThatMeetsTheSpan) {
         z += i == 40 ? 0.0f : 1.0f + static_cast<float>((i * 7) % 13);
     }
     path.SetPoints(points);
+    return path;
+}
+
+TEST(WaypointPath, ASearchFromAHintFindsTheSameSegment) {
+    hw::Engine engine;
+    auto& path = UnevenLine(engine);
+    for (bool closed : {false, true}) {
+        path.closed = closed;
+        const float length = path.Length();
+        for (float d : {-5.0f, 0.0f, 1.0f, 200.0f, path.DistanceAtPoint(40), path.DistanceAtPoint(41), 777.7f,
+                        length - 0.01f, length, length + 3.0f, 2 * length + 10.0f})
+            for (std::size_t hint : {0ul, 5ul, 40ul, 41ul, 120ul, 298ul, 299ul, 5000ul})
+                EXPECT_EQ(path.SegmentAt(d, hint), path.SegmentAt(d))
+                    << "closed " << closed << " at " << d << " from " << hint;
+    }
+}
+
+TEST(WaypointPath, MarkedAroundHoldsEveryStretchThatMeetsTheSpan) {
+    hw::Engine engine;
+    auto& path = UnevenLine(engine);
     const auto& marked = path.markedPoints();
     struct Case {
         float from, to;
