@@ -20,12 +20,6 @@ constexpr float kStuckSpeed = 1.0f;  // m/s
 constexpr float kReverseSeconds = 1.8f;
 constexpr float kCurveWindow = 8.0f;  // m over which a heading change is measured
 
-glm::vec3 Flat(const glm::vec3& v) {
-    glm::vec3 f(v.x, 0.0f, v.z);
-    const float len = glm::length(f);
-    return len > 1e-5f ? f / len : glm::vec3(0.0f);
-}
-
 float AheadOf(float target, float from, float length, bool closed) {
     float x = target - from;
     if (closed && length > 0) {
@@ -67,17 +61,13 @@ float AiDriver::SpeedLimitAhead(const WaypointPath& path, float from, float spee
     constexpr std::size_t None = ~std::size_t{0};
     std::size_t lastA = None, lastB = None;
     std::size_t sa = path.SegmentAt(from), sb = sa;
-    glm::vec3 flatB(0.0f);
     for (float x = 0.0f; x <= range; x += 3.0f) {
         sa = path.SegmentAt(from + x, sa);
         sb = path.SegmentAt(from + x + kCurveWindow, sb);
         if (sa == lastA && sb == lastB) continue;
-        // The far end of one sample is often the near end of a later one.
-        const glm::vec3 a = sa == lastB ? flatB : Flat(path.SegmentDirection(sa));
-        if (sb != lastB) flatB = Flat(path.SegmentDirection(sb));
         lastA = sa;
         lastB = sb;
-        const glm::vec3 b = flatB;
+        const glm::vec3 a = path.SegmentHeading(sa), b = path.SegmentHeading(sb);
         const float cosTurn = std::clamp(glm::dot(a, b), -1.0f, 1.0f);
         const float curvature = std::acos(cosTurn) / kCurveWindow;
         if (curvature < 1e-3f) continue;
@@ -176,9 +166,8 @@ void AiDriver::FixedUpdate() {
                 }
     const float ahead = lookAhead + lookAheadPerSpeed * std::max(0.0f, speed);
     const float aimDistance = here.distance + ahead;
-    const glm::vec3 pathDir = path->DirectionAt(aimDistance);
-    const glm::vec3 pathRight =
-        glm::normalize(glm::cross(glm::vec3(0, 1, 0), Flat(pathDir) + glm::vec3(1e-6f)));
+    const glm::vec3 pathRight = glm::normalize(glm::cross(
+        glm::vec3(0, 1, 0), path->SegmentHeading(path->SegmentAt(aimDistance)) + glm::vec3(1e-6f)));
     const glm::vec3 aim = path->PointAt(aimDistance) + pathRight * offset;
     const glm::vec3 toAim = aim - pos;
     const float angle = std::atan2(glm::dot(toAim, right), glm::dot(toAim, fwd));

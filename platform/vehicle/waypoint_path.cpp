@@ -39,11 +39,15 @@ void WaypointPath::Refresh() const {
     const std::size_t segments = SegmentCount();
     cumulative_.assign(segments + 1, 0.0f);
     direction_.assign(segments, glm::vec3(0, 0, 1));
+    heading_.resize(segments);
     for (std::size_t s = 0; s < segments; ++s) {
         cumulative_[s + 1] = cumulative_[s] + glm::distance(world_[s], world_[(s + 1) % world_.size()]);
         const glm::vec3 d = world_[(s + 1) % world_.size()] - world_[s];
         const float len = glm::length(d);
         if (len > 1e-6f) direction_[s] = d / len;
+        const glm::vec3 flat(direction_[s].x, 0.0f, direction_[s].z);
+        const float flatLen = glm::length(flat);
+        heading_[s] = flatLen > 1e-5f ? flat / flatLen : glm::vec3(0.0f);
     }
 }
 
@@ -160,6 +164,11 @@ glm::vec3 WaypointPath::DirectionAt(float distance) const {
 glm::vec3 WaypointPath::SegmentDirection(std::size_t s) const {
     Refresh();
     return s < direction_.size() ? direction_[s] : glm::vec3(0, 0, 1);
+}
+
+glm::vec3 WaypointPath::SegmentHeading(std::size_t s) const {
+    Refresh();
+    return s < heading_.size() ? heading_[s] : glm::vec3(0, 0, 1);
 }
 
 std::pair<std::size_t, std::size_t> WaypointPath::MarkedAround(float from, float to) const {

@@ -57,6 +57,8 @@ class WaypointPath : public hw::Component {
     std::size_t SegmentAt(float distance, std::size_t hint) const;
     /// The travel direction along segment s: DirectionAt of any distance within it.
     glm::vec3 SegmentDirection(std::size_t s) const;
+    /// That direction laid flat and made unit again; zero for a segment that goes straight up or down.
+    glm::vec3 SegmentHeading(std::size_t s) const;
     /// A range [first, last) of markedPoints() holding every marked point whose stretch, from its point
     /// to the next, may meet [from, to] along the path. On a closed path, where stretches wrap, all of them.
     std::pair<std::size_t, std::size_t> MarkedAround(float from, float to) const;
@@ -71,6 +73,7 @@ class WaypointPath : public hw::Component {
     mutable std::vector<glm::vec3> world_;
     mutable std::vector<float> cumulative_;     // distance at the start of each segment, and the total
     mutable std::vector<glm::vec3> direction_;  // each segment's unit direction
+    mutable std::vector<glm::vec3> heading_;    // and its flat one
     std::vector<Waypoint> points_;
     std::vector<std::size_t> marked_;
     mutable std::uint64_t frame_ = ~0ull;

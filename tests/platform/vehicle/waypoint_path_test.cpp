@@ -182,6 +182,15 @@ TEST(WaypointPath, SegmentDirectionIsTheDirectionWithinIt) {
     for (float d = 0; d < 300; d += 7.5f)
         EXPECT_EQ(path.SegmentDirection(path.SegmentAt(d)), path.DirectionAt(d));
     EXPECT_EQ(path.SegmentDirection(99), glm::vec3(0, 0, 1)) << "past the last segment";
+    // Headings lie flat: a climb keeps its way over the ground, a straight drop has none.
+    path.SetPoints({{{0, 0, 0}}, {{0, 10, 0}}, {{5, 15, 0}}, {{5, 15, 5}}});
+    path.closed = false;
+    struct Case {
+        std::size_t segment;
+        glm::vec3 heading;
+    } cases[] = {{0, {0, 0, 0}}, {1, {1, 0, 0}}, {2, {0, 0, 1}}};
+    for (const Case& c : cases)
+        EXPECT_LT(glm::distance(path.SegmentHeading(c.segment), c.heading), 1e-6f) << c.segment;
 }
 
 }  // namespace
