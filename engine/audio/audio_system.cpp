@@ -1,7 +1,5 @@
 #include "engine/audio/audio_system.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -9,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/audio/audio_device.h"
 #include "engine/audio/clip_maker.h"
 #include "engine/audio/sound_bank.h"
 #include "engine/audio_source.h"
@@ -39,9 +38,8 @@ struct AudioService {
     SoundBank bank{DeviceRate};
     bool hearing = false;              // a device plays the mix, so clips need their samples
     std::unique_ptr<ClipMaker> maker;  // makes every clip once, off the main thread, for a device
-    SDL_AudioDeviceID device = 0;
-    bool sdlAudio = false;
-    std::string driver = "none";
+    std::unique_ptr<AudioDevice> device;
+    bool deviceSeen = false;  // the device's opening has ended and been reported
     int systemId = 0;
     bool devicePaused = false;
 
@@ -53,8 +51,7 @@ struct AudioService {
 
     ~AudioService() {
         maker.reset();
-        if (device) SDL_CloseAudioDevice(device);
-        if (sdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        device.reset();  // before the voices and bank it mixes from
     }
 
     void Mix(float* out, int frames) {
@@ -88,7 +85,7 @@ struct AudioService {
         }
     }
 
-    static void Callback(void* self, Uint8* stream, int bytes) {
+    static void Callback(void* self, unsigned char* stream, int bytes) {
         static_cast<AudioService*>(self)->Mix(reinterpret_cast<float*>(stream),
                                               bytes / static_cast<int>(2 * sizeof(float)));
     }
@@ -107,8 +104,14 @@ struct AudioService {
     void Update(Engine& engine, float dt) {
         const AudioMaster* m = engine.GetService<AudioMaster>();
         const bool paused = m && m->paused;
-        if (device && paused != devicePaused) {
-            SDL_PauseAudioDevice(device, paused ? 1 : 0);
+        if (device && !deviceSeen && device->ready()) {
+            deviceSeen = true;
+            for (const std::string& warning : device->warnings()) LogWarning(warning);
+            if (device->driver() != "none") LogInfo("Sound through " + device->driver());
+            devicePaused = false;  // it opens playing
+        }
+        if (deviceSeen && paused != devicePaused) {
+            device->SetPaused(paused);
             devicePaused = paused;
         }
         if (paused) return;  // sources hold still while the game is away
@@ -166,44 +169,13 @@ AudioService* ServiceOf(Engine& engine) {
     return engine.GetService<AudioService>();
 }
 
-bool OpenDevice(AudioService& s) {
-    SDL_AudioSpec want{}, have{};
-    want.freq = DeviceRate;
-    want.format = AUDIO_F32SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    want.callback = &AudioService::Callback;
-    want.userdata = &s;
-    s.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (!s.device) return false;
-    s.driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "unknown";
-    SDL_PauseAudioDevice(s.device, 0);
-    return true;
-}
-
 }  // namespace
 
 bool StartAudio(Engine& engine, AudioOutput output) {
     if (ServiceOf(engine)) return true;
     auto service = std::make_shared<AudioService>();
-    if (output == AudioOutput::Device) {
-        bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        service->sdlAudio = ok;
-        if (ok && !OpenDevice(*service)) ok = false;
-        if (!ok) {
-            LogWarning(std::string("No sound device (") + SDL_GetError() +
-                       "); going on with the dummy driver");
-            if (service->sdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            service->sdlAudio = false;
-            SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-            ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-            service->sdlAudio = ok;
-            if (ok) ok = OpenDevice(*service);
-            if (!ok)
-                LogWarning(std::string("The dummy audio driver fails too (") + SDL_GetError() + "); silent");
-        }
-        if (ok) LogInfo("Sound through " + service->driver);
-    }
+    if (output == AudioOutput::Device)
+        service->device = std::make_unique<AudioDevice>(DeviceRate, &AudioService::Callback, service.get());
     service->hearing = output == AudioOutput::Device;
     if (service->hearing) {
         service->maker = std::make_unique<ClipMaker>(service->bank);
@@ -230,7 +202,9 @@ void StopAudio(Engine& engine) {
 
 std::string AudioDriverName(Engine& engine) {
     AudioService* s = ServiceOf(engine);
-    return s ? s->driver : "none";
+    if (!s || !s->device) return "none";
+    s->device->Wait();
+    return s->device->driver();
 }
 
 float TakeAudioPeak(Engine& engine) {

@@ -9,7 +9,7 @@ class Engine;
 class SoundBank;
 
 enum class AudioOutput {
-    Device,  // SDL audio; falls back to SDL's dummy driver when there is no sound card
+    Device,  // SDL audio, opened off the main thread; SDL's dummy driver when there is no sound card
     None,    // headless: sources keep their state and timing, nothing is played
 };
 
@@ -19,7 +19,7 @@ enum class AudioOutput {
 /// Starts the audio system (a second call does nothing). False only when no output at all can be opened.
 bool StartAudio(Engine& engine, AudioOutput output);
 void StopAudio(Engine& engine);
-/// The SDL driver in use ("pulseaudio", "alsa", "dummy"), or "none".
+/// The SDL driver in use ("pulseaudio", "alsa", "dummy"), or "none"; waits for the device to open.
 std::string AudioDriverName(Engine& engine);
 /// Peak of the samples mixed so far since the last call (tests and tools).
 float TakeAudioPeak(Engine& engine);
