@@ -215,5 +215,34 @@ TEST(AudioDevice, ALongClipIsMadeOffTheMainThreadAndAShortOneAtOnce) {
     StopAudio(engine);
 }
 
+// A driver that cannot start leaves the game on SDL's dummy driver, which is started by name and
+// still plays the mix; starting and stopping again leaves SDL's audio in a state that starts again.
+TEST(AudioDevice, ADriverThatCannotStartFallsBackToTheDummyDriverAndIsHeard) {
+    ::setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    for (int round = 0; round < 2; ++round) {
+        Engine engine;
+        engine.SetService(std::make_shared<AudioMaster>());
+        ASSERT_TRUE(StartAudio(engine, AudioOutput::Device));
+        SoundBank& bank = *SoundBankOf(engine);
+        bank.Define("tone", 0.5f, [](float) { return 0.5f; });
+        auto& source = engine.CreateObject("tone").AddComponent<AudioSource>();
+        source.clip = "tone";
+        source.loop = true;
+        source.Play();
+        EXPECT_EQ(AudioDriverName(engine), "dummy") << "round " << round;
+        // The dummy device mixes in real time: wait for it, bounded.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        float peak = 0;
+        while (peak <= 0 && std::chrono::steady_clock::now() < deadline) {
+            engine.Frame();
+            peak = TakeAudioPeak(engine);
+            std::this_thread::yield();
+        }
+        EXPECT_GT(peak, 0.1f) << "round " << round;
+        StopAudio(engine);
+    }
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
 }  // namespace
 }  // namespace hw
