@@ -49,22 +49,60 @@ SpriteLibrary::SpriteLibrary() {
     }());
 }
 
+SpriteLibrary::~SpriteLibrary() {
+    if (ahead_.valid()) ahead_.wait();
+}
+
 void SpriteLibrary::Add(const std::string& name, const ImageData& image, glm::vec4 border) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() < static_cast<size_t>(image.width * image.height * 4)) {
         LogWarning("Sprite " + name + " has no pixels; not added");
         return;
     }
-    images_[name] = Entry{image, border, {}};
+    images_[name] = Entry{image, border, {}, nextSerial_++};
     dirty_ = true;
 }
 
 void SpriteLibrary::AddDrawn(const std::string& name, std::function<ImageData()> draw, glm::vec4 border) {
-    images_[name] = Entry{ImageData{}, border, std::move(draw)};
+    images_[name] = Entry{ImageData{}, border, std::move(draw), nextSerial_++};
     dirty_ = true;
 }
 
+void SpriteLibrary::DrawAhead() {
+    if (ahead_.valid()) return;
+    std::vector<std::pair<Drawn, std::function<ImageData()>>> work;
+    for (const auto& [name, e] : images_)
+        if (e.draw) work.push_back({Drawn{name, e.serial, {}}, e.draw});
+    if (work.empty()) return;
+    // The drawings are pure functions of their own copies: nothing here is shared with the caller.
+    ahead_ = std::async(std::launch::async, [work = std::move(work)]() mutable {
+        std::vector<Drawn> drawn;
+        for (auto& [d, draw] : work) {
+            d.image = draw();
+            drawn.push_back(std::move(d));
+        }
+        return drawn;
+    });
+}
+
+void SpriteLibrary::TakeDrawnAhead() {
+    if (!ahead_.valid()) return;
+    for (Drawn& d : ahead_.get()) {
+        auto it = images_.find(d.name);
+        // An entry replaced meanwhile keeps its own drawing.
+        if (it == images_.end() || it->second.serial != d.serial || !it->second.draw) continue;
+        if (d.image.width <= 0 || d.image.height <= 0) {
+            LogWarning("Sprite " + d.name + " has no pixels; not added");
+            images_.erase(it);
+            continue;
+        }
+        it->second.image = std::move(d.image);
+        it->second.draw = nullptr;
+    }
+}
+
 void SpriteLibrary::Pack() {
+    TakeDrawnAhead();
     // Drawn sprites are made only now: a run that never draws (headless) never pays for them.
     for (auto it = images_.begin(); it != images_.end();) {
         Entry& e = it->second;

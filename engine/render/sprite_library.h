@@ -1,9 +1,13 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -28,11 +32,17 @@ struct Sprite {
 class SpriteLibrary {
   public:
     SpriteLibrary();
+    ~SpriteLibrary();
+    SpriteLibrary(const SpriteLibrary&) = delete;
+    SpriteLibrary& operator=(const SpriteLibrary&) = delete;
     /// Adds or replaces a sprite; the atlas is rebuilt before the next frame that draws.
     void Add(const std::string& name, const ImageData& image, glm::vec4 border = glm::vec4(0.0f));
     /// Adds a sprite drawn by `draw` when the atlas is next built, so runs that never draw pay nothing.
     void AddDrawn(const std::string& name, std::function<ImageData()> draw,
                   glm::vec4 border = glm::vec4(0.0f));
+    /// Starts drawing the sprites still to be drawn on a thread of its own, so that they are ready
+    /// sooner (a window draws them while its GL driver loads); the next atlas() waits for them.
+    void DrawAhead();
     bool Has(const std::string& name) const { return images_.count(name) != 0; }
     /// The sprite; an unknown name gets the plain white sprite and one warning.
     const Sprite& Find(const std::string& name);
@@ -48,13 +58,22 @@ class SpriteLibrary {
         ImageData image;
         glm::vec4 border;
         std::function<ImageData()> draw;  // set until drawn
+        std::uint64_t serial = 0;         // tells a replaced entry from the one drawn ahead
     };
+    struct Drawn {
+        std::string name;
+        std::uint64_t serial;
+        ImageData image;
+    };
+    void TakeDrawnAhead();
     void Pack();
     std::map<std::string, Entry> images_;
     std::map<std::string, Sprite> sprites_;
     std::set<std::string> warned_;
     ImageData atlas_;
     bool dirty_ = true;
+    std::uint64_t nextSerial_ = 1;
+    std::future<std::vector<Drawn>> ahead_;
 };
 
 }  // namespace hw

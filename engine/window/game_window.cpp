@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/render/render_system.h"
+#include "engine/render/sprite_library.h"
 #include "engine/ui/canvas.h"
 #include "engine/window/sdl_input.h"
 
@@ -91,6 +92,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions
     // Touches arrive as fingers; SDL's copies of them as mouse clicks would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The UI's sprites are drawn meanwhile: the GL driver takes longer to load than they take to draw.
+    SpriteLibrary::Of(engine).DrawAhead();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0) {
         LogError(std::string("Cannot open a window: ") + SDL_GetError());
         return nullptr;
