@@ -19,7 +19,8 @@ hw::GameObject& BuildSceneCamera(hw::Scene& scene) {
 }
 
 void BuildSplashScene(hw::Scene& scene) {
-    BuildSceneCamera(scene);
+    // The background below covers the whole screen: a sky behind it would only delay the first frame.
+    BuildSceneCamera(scene).GetComponent<hw::Camera>()->drawSky = false;
     auto& canvas = MakeCanvas(scene, "Canvas");
     auto& back = MakeImage(canvas, "Background", Rect::Fill(), Rgb(20, 24, 48), "");
     MakeText(back, "Title", Rect::Center({0, 60}, {900, 160}), "HIGHWIRE", 120, Rgb(255, 200, 40));

@@ -347,14 +347,15 @@ void Renderer::Render(Engine& engine, GLuint framebuffer, int width, int height)
     Collect(engine, frame);
     stats_.staticBatches = static_cast<int>(batches_.size());
     const QualityLevel& quality = QualitySettings::Of(engine).current();
-    EnsureShadowMap(quality.shadowMapSize);
+    // A screen of UI alone (the splash) has no use for the map, and its first frame is shown sooner.
+    const bool shadows = frame.light && frame.light->shadows != LightShadows::None;
+    if (!frame.items.empty() || shadows) EnsureShadowMap(quality.shadowMapSize);
 
     if (frame.camera) {
         Camera& cam = *frame.camera;
         const float aspect = static_cast<float>(width) / static_cast<float>(height);
         const glm::mat4 view = cam.ViewMatrix();
         const glm::mat4 viewProj = cam.ProjectionMatrix(aspect) * view;
-        const bool shadows = frame.light && frame.light->shadows != LightShadows::None;
         const glm::mat4 lightViewProj = shadows ? LightMatrix(frame, aspect, shadowSize_) : glm::mat4(1.0f);
         if (shadows) ShadowPass(frame, lightViewProj, shadowSize_);
 
