@@ -2,27 +2,14 @@
 #include <utility>
 
 #include "engine/game_object.h"
+#include "engine/physics/ball_sweep.h"
 #include "engine/physics/physics_world_impl.h"
-#include "engine/physics/sphere_sweep.h"
 
 namespace hw {
 
 using namespace detail;
 
 namespace {
-
-bool PassesFilter(const btCollisionObject* obj, const QueryFilter& filter) {
-    void* user = obj->getUserPointer();
-    if (!user) return false;
-    if (*static_cast<OwnerKind*>(user) == OwnerKind::Body) {
-        auto* body = static_cast<BodyRecord*>(user);
-        return body->rb != filter.ignoreBody;
-    }
-    auto* col = static_cast<ColliderRecord*>(user);
-    if (col->trigger && !filter.hitTriggers) return false;
-    if (filter.ignoreBody && col->body && col->body->rb == filter.ignoreBody) return false;
-    return true;
-}
 
 struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
     ClosestRay(const btVector3& from, const btVector3& to, const QueryFilter& f)
@@ -52,96 +39,6 @@ struct AllRay : btCollisionWorld::AllHitsRayResultCallback {
     }
     const QueryFilter& filter;
     std::vector<int> children;
-};
-
-struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
-    ClosestSweep(const btVector3& from, const btVector3& to, const QueryFilter& f)
-        : ClosestConvexResultCallback(from, to), filter(f) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
-        return PassesFilter(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
-    }
-    const QueryFilter& filter;
-    int child = -1;
-};
-
-// A ball swept through the broadphase as Bullet's own sweep does, with triangle meshes met in closed
-// form: Bullet's general convex cast runs an iterative distance search for every triangle under the
-// sweep, and the wheels of every car sweep each step.
-struct SphereSweep : btBroadphaseRayCallback {
-    SphereSweep(const btVector3& from, const btVector3& to, float radius, ClosestSweep& result)
-        : from(from), to(to), radius(radius), sphere(radius), result(result) {
-        const btVector3 span = to - from;
-        const btVector3 dir = span.fuzzyZero() ? btVector3(0, 0, 0) : span.normalized();
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] =
-                dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0;
-        }
-        m_lambda_max = dir.dot(span);
-    }
-
-    bool process(const btBroadphaseProxy* proxy) override {
-        if (result.m_closestHitFraction == btScalar(0)) return false;
-        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!result.needsCollision(obj->getBroadphaseHandle())) return true;
-        const btCollisionShape* shape = obj->getCollisionShape();
-        if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
-            SweepMesh(*obj, *static_cast<const btBvhTriangleMeshShape*>(shape));
-        else
-            btCollisionWorld::objectQuerySingle(&sphere, Place(from), Place(to), obj, shape,
-                                                obj->getWorldTransform(), result, 0);
-        return true;
-    }
-
-    struct Triangles : btTriangleCallback {
-        glm::vec3 from{0.0f}, motion{0.0f};
-        float radius = 0;
-        float best = 1;
-        int index = -1, part = 0;
-        SphereTriangleHit hit;
-        void processTriangle(btVector3* t, int partId, int triangleIndex) override {
-            SphereTriangleHit h;
-            if (!SweepSphereTriangle(from, motion, radius, ToGlm(t[0]), ToGlm(t[1]), ToGlm(t[2]), best, h))
-                return;
-            best = h.fraction;
-            hit = h;
-            index = triangleIndex;
-            part = partId;
-        }
-    };
-
-    void SweepMesh(const btCollisionObject& obj, const btBvhTriangleMeshShape& mesh) {
-        const btTransform& toWorld = obj.getWorldTransform();
-        const btTransform toLocal = toWorld.inverse();
-        const btVector3 fromLocal = toLocal * from, toLocalPoint = toLocal * to;
-        Triangles tris;
-        tris.from = ToGlm(fromLocal);
-        tris.motion = ToGlm(toLocalPoint - fromLocal);
-        tris.radius = radius;
-        tris.best = static_cast<float>(result.m_closestHitFraction);
-        const btVector3 box(radius, radius, radius);
-        const_cast<btBvhTriangleMeshShape&>(mesh).performConvexcast(&tris, fromLocal, toLocalPoint, -box,
-                                                                    box);
-        if (tris.index < 0) return;
-        btCollisionWorld::LocalShapeInfo info;
-        info.m_shapePart = tris.part;
-        info.m_triangleIndex = tris.index;
-        btCollisionWorld::LocalConvexResult hit(&obj, &info, toWorld.getBasis() * ToBt(tris.hit.normal),
-                                                toWorld * ToBt(tris.hit.point), tris.hit.fraction);
-        result.addSingleResult(hit, true);
-    }
-
-    static btTransform Place(const btVector3& at) { return btTransform(btQuaternion::getIdentity(), at); }
-
-    btVector3 from, to;
-    float radius;
-    btSphereShape sphere;
-    ClosestSweep& result;
 };
 
 struct Overlaps : btCollisionWorld::ContactResultCallback {
@@ -222,7 +119,7 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
     const glm::vec3 dir = direction / len;
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
     ClosestSweep cb(from, to, filter);
-    SphereSweep sweep(from, to, radius, cb);
+    BallSweep sweep(from, to, radius, cb);
     const btVector3 box(radius, radius, radius);
     impl_->world->getBroadphase()->rayTest(from, to, sweep, -box, box);
     if (!cb.hasHit()) return false;

@@ -97,6 +97,7 @@ struct ColliderRecord {
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::vector<btScalar> vertices;
     std::vector<int> indices;
+    bool meshTreeNests = false;  // the mesh's tree passes TreeNests, so SphereCasts may walk it faster
     glm::vec3 builtScale{1.0f};
     bool shapeDirty = true;
     bool attachDirty = true;

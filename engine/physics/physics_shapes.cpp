@@ -6,6 +6,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/mesh.h"
+#include "engine/physics/mesh_box_casts.h"
 #include "engine/physics/physics_world_impl.h"
 
 namespace hw {
@@ -18,6 +19,7 @@ void PhysicsWorld::Impl::BuildShape(ColliderRecord& rec, const glm::vec3& scale,
     rec.meshArray.reset();
     rec.vertices.clear();
     rec.indices.clear();
+    rec.meshTreeNests = false;
     const glm::vec3 s = glm::abs(scale);
     auto hullOf = [&](const std::vector<glm::vec3>& pts) -> std::unique_ptr<btCollisionShape> {
         auto hull = std::make_unique<btConvexHullShape>();
@@ -112,7 +114,9 @@ void PhysicsWorld::Impl::BuildShape(ColliderRecord& rec, const glm::vec3& scale,
                 static_cast<int>(rec.indices.size() / 3), rec.indices.data(),
                 static_cast<int>(3 * sizeof(int)), static_cast<int>(vertexCount), rec.vertices.data(),
                 static_cast<int>(3 * sizeof(btScalar)));
-            rec.shape = std::make_unique<btBvhTriangleMeshShape>(rec.meshArray.get(), true, true);
+            auto mesh = std::make_unique<btBvhTriangleMeshShape>(rec.meshArray.get(), true, true);
+            rec.meshTreeNests = mesh->getOptimizedBvh() && TreeNests(*mesh->getOptimizedBvh());
+            rec.shape = std::move(mesh);
             break;
         }
     }

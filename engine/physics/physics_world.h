@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -18,6 +19,14 @@ struct RaycastHit {
     float distance = 0.0f;
     Collider* collider = nullptr;    // valid until the end of the frame
     Rigidbody* rigidbody = nullptr;  // the collider's body, or nullptr for static scenery
+};
+
+/// One ball swept for PhysicsWorld::SphereCasts, as SphereCast takes it.
+struct SphereCastQuery {
+    glm::vec3 origin{0.0f};
+    float radius = 0.0f;
+    glm::vec3 direction{0.0f};
+    float maxDistance = 0.0f;
 };
 
 struct QueryFilter {
@@ -60,6 +69,11 @@ class PhysicsWorld {
                                        const QueryFilter& filter = {});
     bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
                     RaycastHit& hit, const QueryFilter& filter = {});
+    /// Several balls swept under one filter, each giving exactly what its own SphereCast would: found[i]
+    /// and hits[i] for casts[i] (both as long as casts). One walk of the broadphase and of each triangle
+    /// mesh met serves all of them, so balls close together (a car's wheels) cost little more than one.
+    void SphereCasts(std::span<const SphereCastQuery> casts, std::span<RaycastHit> hits,
+                     std::span<bool> found, const QueryFilter& filter = {});
     /// Colliders whose bounds overlap the sphere's.
     std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
                                          const QueryFilter& filter = {});

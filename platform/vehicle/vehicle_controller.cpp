@@ -179,16 +179,22 @@ void VehicleController::DriveStep(float dt) {
     filter.ignoreBody = &rb;
     std::array<float, 4> load{};
     int grounded = 0;
+    // Each wheel is swept as a ball, so it rolls up a ramp's foot instead of sinking into it. The sweep
+    // starts a little above the suspension top, clear of a fully compressed wheel's road.
+    const float lift = wheelRadius * 0.5f;
+    std::array<hw::SphereCastQuery, 4> sweeps;
+    for (int i = 0; i < 4; ++i)
+        sweeps[i] = {t.TransformPoint(wheels_[i].localAttach) + up * lift, wheelRadius, -up,
+                     suspensionTravel + lift};
+    std::array<hw::RaycastHit, 4> hits;
+    std::array<bool, 4> onGround{};
+    world.SphereCasts(sweeps, hits, onGround, filter);
     for (int i = 0; i < 4; ++i) {
         WheelState& w = wheels_[i];
         w.steerAngle = w.front ? steerAngle_ : 0.0f;
         const glm::vec3 attach = t.TransformPoint(w.localAttach);
-        // The wheel is swept as a ball, so it rolls up a ramp's foot instead of sinking into it. The
-        // sweep starts a little above the suspension top, clear of a fully compressed wheel's road.
-        hw::RaycastHit hit;
-        const float lift = wheelRadius * 0.5f;
-        w.grounded =
-            world.SphereCast(attach + up * lift, wheelRadius, -up, suspensionTravel + lift, hit, filter);
+        const hw::RaycastHit& hit = hits[i];
+        w.grounded = onGround[i];
         if (!w.grounded) {
             w.springLength = suspensionTravel;
             w.compression = 0.0f;

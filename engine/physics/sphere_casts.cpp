@@ -1,0 +1,237 @@
+// PhysicsWorld::SphereCasts: several SphereCasts under one filter in one walk of the broadphase and one
+// walk of each triangle mesh met. Every ball sees the same objects and triangles in the same order as
+// its own SphereCast, so it keeps that cast's choice among equal hits.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <optional>
+
+#include "engine/physics/ball_sweep.h"
+#include "engine/physics/mesh_box_casts.h"
+#include "engine/physics/physics_world_impl.h"
+
+namespace hw {
+
+using namespace detail;
+
+namespace {
+
+constexpr int kBatch = kMaxBoxCasts;
+
+// One ball, set up as SphereCast sets it up.
+struct Cast {
+    Cast(const btVector3& from, const btVector3& to, float radius, const QueryFilter& filter)
+        : result(from, to, filter),
+          sweep(from, to, radius, result),
+          aabbMax(radius, radius, radius),
+          aabbMin(-aabbMax) {}
+    ClosestSweep result;
+    BallSweep sweep;
+    btVector3 aabbMax, aabbMin;  // the ball's box, as the broadphase and the mesh walks take it
+};
+
+template <typename F>
+void EachBit(std::uint32_t bits, F&& f) {
+    while (bits) {
+        f(std::countr_zero(bits));
+        bits &= bits - 1;
+    }
+}
+
+// The triangles a walk meets, handed to each ball that meets them.
+class MeshLeaves : public BoxCastLeaves {
+  public:
+    MeshLeaves(btStridingMeshInterface& mesh, std::span<SweptTriangles*> balls) : mesh_(mesh), balls_(balls) {
+        if (mesh_.getNumSubParts() != 1) return;
+        mesh_.getLockedReadOnlyVertexIndexBase(&vertices_, vertexCount_, vertexType_, vertexStride_,
+                                               &indices_, indexStride_, faceCount_, indexType_, 0);
+        locked_ = true;
+    }
+    ~MeshLeaves() override {
+        if (locked_) mesh_.unLockReadOnlyVertexBase(0);
+    }
+    MeshLeaves(const MeshLeaves&) = delete;
+    MeshLeaves& operator=(const MeshLeaves&) = delete;
+
+    /// Float corners and 32-bit indices in one part, as the physics world builds its meshes.
+    bool Readable() const { return locked_ && vertexType_ == PHY_FLOAT && indexType_ == PHY_INTEGER; }
+
+    void Leaf(std::uint32_t casts, int part, int triangle) override {
+        // The corners exactly as the mesh shape's own walk hands them out: scaled floats.
+        const auto* index = reinterpret_cast<const unsigned int*>(indices_ + triangle * indexStride_);
+        const btVector3& scale = mesh_.getScaling();
+        btVector3 corners[3];
+        for (int j = 2; j >= 0; --j) {
+            const auto* v =
+                reinterpret_cast<const float*>(vertices_ + static_cast<int>(index[j]) * vertexStride_);
+            corners[j] = btVector3(v[0] * scale.getX(), v[1] * scale.getY(), v[2] * scale.getZ());
+        }
+        EachBit(casts, [&](int i) { balls_[i]->processTriangle(corners, part, triangle); });
+    }
+
+  private:
+    btStridingMeshInterface& mesh_;
+    std::span<SweptTriangles*> balls_;
+    const unsigned char* vertices_ = nullptr;
+    const unsigned char* indices_ = nullptr;
+    int vertexCount_ = 0, vertexStride_ = 0, indexStride_ = 0, faceCount_ = 0;
+    PHY_ScalarType vertexType_ = PHY_FLOAT, indexType_ = PHY_INTEGER;
+    bool locked_ = false;
+};
+
+// Whether the object's mesh tree was found to nest when the world built it.
+bool TreeNests(const btCollisionObject& obj) {
+    void* user = obj.getUserPointer();
+    return user && *static_cast<OwnerKind*>(user) == OwnerKind::Collider &&
+           static_cast<ColliderRecord*>(user)->meshTreeNests;
+}
+
+class BatchSweep {
+  public:
+    BatchSweep(std::span<std::optional<Cast>> casts, std::uint32_t balls) : casts_(casts), balls_(balls) {
+        reachMin_.setValue(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+        reachMax_ = -reachMin_;
+        EachBit(balls, [&](int i) {
+            const Cast& c = *casts_[i];
+            btVector3 low = c.sweep.from, high = c.sweep.from;
+            low.setMin(c.sweep.to);
+            high.setMax(c.sweep.to);
+            reachMin_.setMin(low + c.aabbMin);
+            reachMax_.setMax(high + c.aabbMax);
+        });
+        // A node's ray test passes only where a ball's sweep comes within the node's box grown by the
+        // ball's, give or take the rounding of a few float operations at these coordinates: the margin
+        // is far above that, so a node outside the grown reach fails every ball's test.
+        for (int k = 0; k < 3; ++k) {
+            const btScalar margin =
+                btScalar(0.01) + btScalar(1e-4) * std::max(std::abs(reachMin_[k]), std::abs(reachMax_[k]));
+            reachMin_[k] -= margin;
+            reachMax_[k] += margin;
+        }
+    }
+
+    /// The broadphase tree as btDbvt::rayTestInternal walks it for each ball: depth first, the second
+    /// child first, each ball going on below a node only while its own ray test of the node passes.
+    void Walk(const btDbvt& set, std::vector<std::pair<const btDbvtNode*, std::uint32_t>>& stack) {
+        if (!set.m_root || !balls_) return;
+        stack.clear();
+        stack.emplace_back(set.m_root, balls_);
+        while (!stack.empty()) {
+            const auto [node, from] = stack.back();
+            stack.pop_back();
+            const std::uint32_t met = RayTest(*node, from);
+            if (!met) continue;
+            if (node->isinternal()) {
+                stack.emplace_back(node->childs[0], met);
+                stack.emplace_back(node->childs[1], met);
+            } else {
+                Leaf(*static_cast<const btBroadphaseProxy*>(node->data), met);
+            }
+        }
+    }
+
+  private:
+    std::uint32_t RayTest(const btDbvtNode& node, std::uint32_t balls) const {
+        const btVector3& mins = node.volume.Mins();
+        const btVector3& maxs = node.volume.Maxs();
+        for (int k = 0; k < 3; ++k)
+            if (maxs[k] < reachMin_[k] || mins[k] > reachMax_[k]) return 0;
+        std::uint32_t met = 0;
+        EachBit(balls, [&](int i) {
+            const Cast& c = *casts_[i];
+            const btVector3 bounds[2] = {mins - c.aabbMax, maxs - c.aabbMin};
+            btScalar tmin = 1;
+            if (btRayAabb2(c.sweep.from, c.sweep.m_rayDirectionInverse, c.sweep.m_signs, bounds, tmin, 0,
+                           c.sweep.m_lambda_max))
+                met |= 1u << i;
+        });
+        return met;
+    }
+
+    void Leaf(const btBroadphaseProxy& proxy, std::uint32_t balls) {
+        auto& obj = *static_cast<btCollisionObject*>(proxy.m_clientObject);
+        const btCollisionShape* shape = obj.getCollisionShape();
+        const bool mesh = shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE;
+        std::uint32_t onMesh = 0;
+        EachBit(balls, [&](int i) {
+            BallSweep& sweep = casts_[i]->sweep;
+            if (!sweep.Wants(obj)) return;
+            if (mesh)
+                onMesh |= 1u << i;
+            else
+                sweep.SweepShape(obj);
+        });
+        if (onMesh) SweepMesh(obj, *static_cast<const btBvhTriangleMeshShape*>(shape), onMesh);
+    }
+
+    void SweepMesh(const btCollisionObject& obj, const btBvhTriangleMeshShape& mesh, std::uint32_t balls) {
+        auto& shape = const_cast<btBvhTriangleMeshShape&>(mesh);
+        const btTransform toLocal = obj.getWorldTransform().inverse();
+        std::array<SweptTriangles, kBatch> tris;
+        std::array<SweptTriangles*, kBatch> byCast{};
+        std::array<BoxCast, kBatch> boxes;
+        std::array<int, kBatch> castOf{};
+        int count = 0;
+        EachBit(balls, [&](int i) {
+            const Cast& c = *casts_[i];
+            BoxCast& box = boxes[count];
+            tris[count] = c.sweep.StartMesh(toLocal, box.from, box.to);
+            box.aabbMin = c.aabbMin;
+            box.aabbMax = c.aabbMax;
+            byCast[count] = &tris[count];
+            castOf[count++] = i;
+        });
+        bool walked = false;
+        if (btOptimizedBvh* tree = shape.getOptimizedBvh()) {
+            MeshLeaves leaves(*shape.getMeshInterface(), std::span(byCast.data(), count));
+            walked = leaves.Readable() &&
+                     WalkBoxCasts(*tree, TreeNests(obj), std::span(boxes.data(), count), leaves);
+        }
+        for (int k = 0; k < count; ++k) {
+            BallSweep& sweep = casts_[castOf[k]]->sweep;
+            if (walked)
+                sweep.FinishMesh(obj, tris[k]);
+            else
+                sweep.SweepMesh(obj, mesh);
+        }
+    }
+
+    std::span<std::optional<Cast>> casts_;
+    std::uint32_t balls_;
+    btVector3 reachMin_, reachMax_;  // around every ball's sweep, with a margin
+};
+
+}  // namespace
+
+void PhysicsWorld::SphereCasts(std::span<const SphereCastQuery> casts, std::span<RaycastHit> hits,
+                               std::span<bool> found, const QueryFilter& filter) {
+    impl_->Flush();
+    for (std::size_t start = 0; start < casts.size(); start += kBatch) {
+        const int count = static_cast<int>(std::min<std::size_t>(kBatch, casts.size() - start));
+        std::array<std::optional<Cast>, kBatch> state;
+        std::uint32_t balls = 0;
+        for (int i = 0; i < count; ++i) {
+            const SphereCastQuery& q = casts[start + i];
+            found[start + i] = false;
+            const float len = glm::length(q.direction);
+            if (len < 1e-8f || q.maxDistance <= 0 || q.radius <= 0) continue;
+            const glm::vec3 dir = q.direction / len;
+            state[i].emplace(ToBt(q.origin), ToBt(q.origin + dir * q.maxDistance), q.radius, filter);
+            balls |= 1u << i;
+        }
+        BatchSweep sweep(state, balls);
+        sweep.Walk(impl_->broadphase->m_sets[0], impl_->sweepStack);
+        sweep.Walk(impl_->broadphase->m_sets[1], impl_->sweepStack);
+        EachBit(balls, [&](int i) {
+            const ClosestSweep& cb = state[i]->result;
+            if (!cb.hasHit()) return;
+            RaycastHit& hit = hits[start + i];
+            impl_->FillHit(hit, cb.m_hitCollisionObject, cb.child, cb.m_hitPointWorld, cb.m_hitNormalWorld,
+                           cb.m_closestHitFraction * casts[start + i].maxDistance);
+            found[start + i] = hit.collider != nullptr;
+        });
+    }
+}
+
+}  // namespace hw
