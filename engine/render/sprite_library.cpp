@@ -151,16 +151,17 @@ void SpriteLibrary::Pack() {
         for (auto* e : order) {
             const ImageData& img = e->second.image;
             const glm::ivec2 o = at[e->first];
-            // Copy with the edge pixels repeated into the gutter.
+            // Copy row by row with the edge pixels repeated into the gutter.
+            const size_t rowBytes = static_cast<size_t>(img.width) * 4;
             for (int yy = -gutter; yy < img.height + gutter; ++yy) {
-                for (int xx = -gutter; xx < img.width + gutter; ++xx) {
-                    const int sx = std::clamp(xx, 0, img.width - 1), sy = std::clamp(yy, 0, img.height - 1);
-                    const size_t src = static_cast<size_t>((sy * img.width + sx) * 4);
-                    // Atlas rows run bottom-up so that v grows upwards like canvas y.
-                    const int ay = width - 1 - (o.y + yy);
-                    const size_t dst = static_cast<size_t>((ay * width + o.x + xx) * 4);
-                    std::copy_n(&img.rgba[src], 4, &atlas_.rgba[dst]);
-                }
+                const std::uint8_t* src =
+                    &img.rgba[static_cast<size_t>(std::clamp(yy, 0, img.height - 1)) * rowBytes];
+                // Atlas rows run bottom-up so that v grows upwards like canvas y.
+                const int ay = width - 1 - (o.y + yy);
+                std::uint8_t* dst = &atlas_.rgba[static_cast<size_t>((ay * width + o.x - gutter) * 4)];
+                for (int g = 0; g < gutter; ++g) dst = std::copy_n(src, 4, dst);
+                dst = std::copy_n(src, rowBytes, dst);
+                for (int g = 0; g < gutter; ++g) dst = std::copy_n(src + rowBytes - 4, 4, dst);
             }
             Sprite s;
             const float fw = static_cast<float>(width);
