@@ -67,7 +67,9 @@ std::vector<unsigned char> ReadWholeFile(const std::string& path) {
 }  // namespace
 
 FontAtlas::FontAtlas() : pixels_(static_cast<size_t>(AtlasSize * AtlasSize), 0) {}
-FontAtlas::~FontAtlas() = default;
+FontAtlas::~FontAtlas() {
+    WaitForBaking();
+}
 
 const char* FontAtlas::FontFolder() {
     return "/usr/share/fonts/truetype/dejavu";
@@ -79,6 +81,8 @@ bool FontAtlas::LoadSystemFonts(std::string* error) {
 }
 
 bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath, std::string* error) {
+    WaitForBaking();  // it reads the faces this replaces
+    madeAhead_.clear();
     std::vector<std::unique_ptr<Face>> faces;
     for (const std::string& path : {regularPath, boldPath}) {
         auto face = std::make_unique<Face>();
@@ -115,6 +119,47 @@ float FontAtlas::OutlineEdge(float widthPixels) {
     return std::max(0.05f, 0.5f - widthPixels * perPixel);
 }
 
+FontAtlas::Field FontAtlas::MakeField(const Face& face, std::uint32_t codepoint) {
+    Field f;
+    unsigned char* sdf = stbtt_GetCodepointSDF(&face.info, face.scale, static_cast<int>(codepoint), Padding,
+                                               128, 128.0f / Padding, &f.width, &f.height, &f.xoff, &f.yoff);
+    if (sdf && f.width > 0 && f.height > 0)
+        f.values.assign(sdf, sdf + static_cast<size_t>(f.width) * static_cast<size_t>(f.height));
+    if (sdf) stbtt_FreeSDF(sdf, nullptr);
+    return f;
+}
+
+void FontAtlas::BakeAhead(const std::vector<std::pair<std::uint32_t, bool>>& glyphs) {
+    if (!loaded()) return;
+    WaitForBaking();
+    std::map<GlyphKey, const Face*> work;
+    for (const GlyphKey& key : glyphs) {
+        if (key.first < 32 || glyphs_.count(key) || madeAhead_.count(key) || work.count(key)) continue;
+        const Face& face = FaceOf(key.second);
+        if (stbtt_FindGlyphIndex(&face.info, static_cast<int>(key.first)) == 0) continue;  // drawn as '?'
+        work[key] = &face;
+    }
+    if (work.empty()) return;
+    baking_ = std::async(std::launch::async, [work = std::move(work)] {
+        std::map<GlyphKey, Field> made;
+        for (const auto& [key, face] : work) made[key] = MakeField(*face, key.first);
+        return made;
+    });
+}
+
+void FontAtlas::WaitForBaking() {
+    if (baking_.valid()) madeAhead_.merge(baking_.get());
+}
+
+FontAtlas::Field FontAtlas::TakeField(std::uint32_t codepoint, bool bold) {
+    WaitForBaking();
+    auto it = madeAhead_.find({codepoint, bold});
+    if (it == madeAhead_.end()) return MakeField(FaceOf(bold), codepoint);
+    Field f = std::move(it->second);
+    madeAhead_.erase(it);
+    return f;
+}
+
 const FontAtlas::Glyph& FontAtlas::GlyphOf(std::uint32_t codepoint, bool bold) {
     const auto key = std::make_pair(codepoint, bold);
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
@@ -128,10 +173,10 @@ const FontAtlas::Glyph& FontAtlas::GlyphOf(std::uint32_t codepoint, bool bold) {
     int advance = 0, bearing = 0;
     stbtt_GetCodepointHMetrics(&face.info, static_cast<int>(codepoint), &advance, &bearing);
     g.advance = advance * face.scale;
-    int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetCodepointSDF(&face.info, face.scale, static_cast<int>(codepoint), Padding,
-                                               128, 128.0f / Padding, &w, &h, &xoff, &yoff);
-    if (sdf && w > 0 && h > 0) {
+    const Field field = TakeField(codepoint, bold);
+    const int w = field.width, h = field.height, xoff = field.xoff, yoff = field.yoff;
+    const unsigned char* sdf = field.values.data();
+    if (!field.values.empty()) {
         if (penX_ + w + 1 > AtlasSize) {
             penX_ = 0;
             penY_ += shelf_ + 1;
@@ -159,7 +204,6 @@ const FontAtlas::Glyph& FontAtlas::GlyphOf(std::uint32_t codepoint, bool bold) {
         shelf_ = std::max(shelf_, h);
         ++version_;
     }
-    if (sdf) stbtt_FreeSDF(sdf, nullptr);
     return glyphs_[key] = g;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -36,6 +38,10 @@ class FontAtlas {
     bool LoadSystemFonts(std::string* error);
     bool Load(const std::string& regularPath, const std::string& boldPath, std::string* error);
     bool loaded() const { return !fonts_.empty(); }
+    /// Starts making the distance fields of these glyphs (code point, bold) on a thread of its own, so
+    /// that text laid out later finds them made (a window's first screen). Where a glyph goes in the
+    /// atlas is still decided when text first asks for it, so the atlas is the same either way.
+    void BakeAhead(const std::vector<std::pair<std::uint32_t, bool>>& glyphs);
 
     /// Lays text out in a rectangle (canvas units): wrapped at spaces to the width, aligned, lines
     /// `fontSize` tall and a little more.
@@ -66,11 +72,22 @@ class FontAtlas {
         glm::vec2 uvMin{0.0f}, uvMax{0.0f};
         float advance = 0;
     };
+    // A glyph's distance field as stb_truetype makes it, rows top-down.
+    struct Field {
+        std::vector<unsigned char> values;
+        int width = 0, height = 0, xoff = 0, yoff = 0;
+    };
+    using GlyphKey = std::pair<std::uint32_t, bool>;
     const Glyph& GlyphOf(std::uint32_t codepoint, bool bold);
     Face& FaceOf(bool bold);
+    static Field MakeField(const Face& face, std::uint32_t codepoint);
+    Field TakeField(std::uint32_t codepoint, bool bold);
+    void WaitForBaking();
 
     std::vector<std::unique_ptr<Face>> fonts_;
-    std::map<std::pair<std::uint32_t, bool>, Glyph> glyphs_;
+    std::map<GlyphKey, Glyph> glyphs_;
+    std::map<GlyphKey, Field> madeAhead_;            // made, not yet placed in the atlas
+    std::future<std::map<GlyphKey, Field>> baking_;  // reads the faces only
     std::vector<std::uint8_t> pixels_;
     int penX_ = 0, penY_ = 0, shelf_ = 0;
     std::uint64_t version_ = 1;

@@ -102,6 +102,7 @@ bool StartRendering(Engine& engine, RenderMode mode) {
         LogError("The renderer cannot start: " + error);
         return false;
     }
+    service->renderer->BakeTextAhead(engine);
     if (mode == RenderMode::Window) {
         // Draws the window's back buffer; the window loop presents it after the frame.
         RenderService* raw = service.get();

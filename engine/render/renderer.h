@@ -35,6 +35,8 @@ class Renderer {
 
     /// Builds the shaders; false with a message when the context cannot run them.
     bool Init(std::string* error);
+    /// Starts making the glyphs of the scene's texts on a thread while the first frame is prepared.
+    void BakeTextAhead(Engine& engine) { ui_.BakeTextAhead(engine); }
     /// One frame into `framebuffer` (0: the window) of width x height pixels.
     void Render(Engine& engine, GLuint framebuffer, int width, int height);
     const RenderStats& stats() const { return stats_; }

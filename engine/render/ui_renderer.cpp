@@ -42,6 +42,13 @@ bool UiRenderer::Init(std::string* error) {
     return true;
 }
 
+void UiRenderer::BakeTextAhead(Engine& engine) {
+    std::vector<std::pair<std::uint32_t, bool>> glyphs;
+    for (const Text* text : engine.FindObjectsOfType<Text>())
+        for (std::uint32_t c : DecodeUtf8(text->text)) glyphs.push_back({c, text->bold});
+    fonts_.BakeAhead(glyphs);
+}
+
 void UiRenderer::UseTexture(GLuint texture) {
     if (batches_.empty() || batches_.back().texture != texture)
         batches_.push_back({texture, vertices_.size(), 0});

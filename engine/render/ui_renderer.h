@@ -32,6 +32,8 @@ class UiRenderer {
     bool Init(std::string* error);
     void Render(Engine& engine, int width, int height, GpuCache& cache, RenderStats& stats);
     FontAtlas& fonts() { return fonts_; }
+    /// Starts making the glyphs of the scene's texts ahead of the first frame that lays them out.
+    void BakeTextAhead(Engine& engine);
 
   private:
     struct Vertex {
