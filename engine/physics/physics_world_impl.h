@@ -89,7 +89,7 @@ struct PhysicsWorld::Impl {
     std::map<std::uint64_t, PairRecord> triggerPairs;   // overlapping after the last step
     std::map<std::uint64_t, PairRecord> touchingPairs;  // touching after the last step
     std::vector<PairRecord> pendingExits;               // pairs ended by a collider switching off
-    std::vector<std::pair<const btDbvtNode*, std::uint32_t>> sweepStack;  // SphereCasts' broadphase walk
+    std::vector<std::pair<const btDbvtNode*, std::uint32_t>> sweepStack;  // scratch of SphereCasts
 
   private:
     detail::BodyRecord* FindBodyFor(const Collider& c) const;

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cmath>
 #include <optional>
 
 #include "engine/physics/ball_sweep.h"
+#include "engine/physics/broadphase_casts.h"
 #include "engine/physics/mesh_box_casts.h"
 #include "engine/physics/physics_world_impl.h"
 
@@ -87,69 +87,30 @@ bool TreeNests(const btCollisionObject& obj) {
            static_cast<ColliderRecord*>(user)->meshTreeNests;
 }
 
-class BatchSweep {
+// Hands each ball the objects the broadphase walk meets for it, meshes walked for all of them at once.
+class BatchSweep : public BroadphaseLeaves {
   public:
-    BatchSweep(std::span<std::optional<Cast>> casts, std::uint32_t balls) : casts_(casts), balls_(balls) {
-        reachMin_.setValue(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
-        reachMax_ = -reachMin_;
-        EachBit(balls, [&](int i) {
-            const Cast& c = *casts_[i];
-            btVector3 low = c.sweep.from, high = c.sweep.from;
-            low.setMin(c.sweep.to);
-            high.setMax(c.sweep.to);
-            reachMin_.setMin(low + c.aabbMin);
-            reachMax_.setMax(high + c.aabbMax);
-        });
-        // A node's ray test passes only where a ball's sweep comes within the node's box grown by the
-        // ball's, give or take the rounding of a few float operations at these coordinates: the margin
-        // is far above that, so a node outside the grown reach fails every ball's test.
-        for (int k = 0; k < 3; ++k) {
-            const btScalar margin =
-                btScalar(0.01) + btScalar(1e-4) * std::max(std::abs(reachMin_[k]), std::abs(reachMax_[k]));
-            reachMin_[k] -= margin;
-            reachMax_[k] += margin;
-        }
+    explicit BatchSweep(std::span<std::optional<Cast>> casts) : casts_(casts) {}
+
+    void Leaf(std::uint32_t casts, btBroadphaseProxy& proxy) override {
+        std::uint32_t balls = 0;
+        EachBit(casts, [&](int k) { balls |= 1u << index_[k]; });
+        Objects(proxy, balls);
     }
 
-    /// The broadphase tree as btDbvt::rayTestInternal walks it for each ball: depth first, the second
-    /// child first, each ball going on below a node only while its own ray test of the node passes.
-    void Walk(const btDbvt& set, std::vector<std::pair<const btDbvtNode*, std::uint32_t>>& stack) {
-        if (!set.m_root || !balls_) return;
-        stack.clear();
-        stack.emplace_back(set.m_root, balls_);
-        while (!stack.empty()) {
-            const auto [node, from] = stack.back();
-            stack.pop_back();
-            const std::uint32_t met = RayTest(*node, from);
-            if (!met) continue;
-            if (node->isinternal()) {
-                stack.emplace_back(node->childs[0], met);
-                stack.emplace_back(node->childs[1], met);
-            } else {
-                Leaf(*static_cast<const btBroadphaseProxy*>(node->data), met);
-            }
-        }
+    /// The broadphase casts of the balls in `balls`, as SphereCast hands them to rayTest.
+    std::span<const BroadphaseCast> Casts(std::uint32_t balls) {
+        count_ = 0;
+        EachBit(balls, [&](int i) {
+            const Cast& c = *casts_[i];
+            index_[count_] = i;
+            broadphase_[count_++] = {c.sweep.from, c.sweep.to, c.aabbMin, c.aabbMax, &c.sweep};
+        });
+        return std::span(broadphase_.data(), count_);
     }
 
   private:
-    std::uint32_t RayTest(const btDbvtNode& node, std::uint32_t balls) const {
-        const btVector3& mins = node.volume.Mins();
-        const btVector3& maxs = node.volume.Maxs();
-        for (int k = 0; k < 3; ++k)
-            if (maxs[k] < reachMin_[k] || mins[k] > reachMax_[k]) return 0;
-        std::uint32_t met = 0;
-        EachBit(balls, [&](int i) {
-            const Cast& c = *casts_[i];
-            const btVector3 bounds[2] = {mins - c.aabbMax, maxs - c.aabbMin};
-            btScalar tmin = 1;
-            if (btRayAabb2(c.sweep.from, c.sweep.m_rayDirectionInverse, c.sweep.m_signs, bounds, tmin, 0,
-                           c.sweep.m_lambda_max))
-                met |= 1u << i;
-        });
-        return met;
-    }
-
-    void Leaf(const btBroadphaseProxy& proxy, std::uint32_t balls) {
+    void Objects(const btBroadphaseProxy& proxy, std::uint32_t balls) {
         auto& obj = *static_cast<btCollisionObject*>(proxy.m_clientObject);
         const btCollisionShape* shape = obj.getCollisionShape();
         const bool mesh = shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE;
@@ -198,8 +159,9 @@ class BatchSweep {
     }
 
     std::span<std::optional<Cast>> casts_;
-    std::uint32_t balls_;
-    btVector3 reachMin_, reachMax_;  // around every ball's sweep, with a margin
+    std::array<BroadphaseCast, kBatch> broadphase_;
+    std::array<int, kBatch> index_{};  // the ball of each broadphase cast
+    int count_ = 0;
 };
 
 }  // namespace
@@ -220,9 +182,8 @@ void PhysicsWorld::SphereCasts(std::span<const SphereCastQuery> casts, std::span
             state[i].emplace(ToBt(q.origin), ToBt(q.origin + dir * q.maxDistance), q.radius, filter);
             balls |= 1u << i;
         }
-        BatchSweep sweep(state, balls);
-        sweep.Walk(impl_->broadphase->m_sets[0], impl_->sweepStack);
-        sweep.Walk(impl_->broadphase->m_sets[1], impl_->sweepStack);
+        BatchSweep sweep(state);
+        WalkBroadphaseCasts(*impl_->broadphase, sweep.Casts(balls), impl_->sweepStack, sweep);
         EachBit(balls, [&](int i) {
             const ClosestSweep& cb = state[i]->result;
             if (!cb.hasHit()) return;
