@@ -24,6 +24,7 @@ public:
     Handle(T* target) { Reset(target); }
 
     void Reset(T* target = nullptr) {
+        target_ = target;
         if (!target) {
             ptr_.reset();
             return;
@@ -37,9 +38,10 @@ public:
 
     // The target, or nullptr once it is destroyed. Valid until the end of the current frame.
     T* get() const {
-        auto shared = ptr_.lock();
-        if (!shared || detail::IsDestroyed(*shared)) return nullptr;
-        return shared.get();
+        // Objects live and die on the main thread only, so a target whose owner still counts it is
+        // alive: no lock (two atomic writes) just to look.
+        if (!target_ || ptr_.expired() || detail::IsDestroyed(*target_)) return nullptr;
+        return target_;
     }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
@@ -54,6 +56,7 @@ public:
 
 private:
     std::weak_ptr<T> ptr_;
+    T* target_ = nullptr;  // what ptr_ points at, read only while ptr_ has not expired
 };
 
 }  // namespace hw
