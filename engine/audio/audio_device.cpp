@@ -20,7 +20,15 @@ SDL_AudioDeviceID OpenDefault(int rate, AudioDevice::MixCallback mix, void* user
 }  // namespace
 
 AudioDevice::AudioDevice(int rate, MixCallback mix, void* userdata)
-    : thread_([this, rate, mix, userdata] { Open(rate, mix, userdata); }) {}
+    : rate_(rate), mix_(mix), userdata_(userdata) {
+    thread_ = SDL_CreateThread(
+        [](void* self) {
+            static_cast<AudioDevice*>(self)->Open();
+            return 0;
+        },
+        "HighwireAudioOpen", this);
+    if (!thread_) Open();  // no thread to be had: open it here
+}
 
 AudioDevice::~AudioDevice() {
     Wait();
@@ -31,9 +39,9 @@ AudioDevice::~AudioDevice() {
         SDL_AudioQuit();
 }
 
-void AudioDevice::Open(int rate, MixCallback mix, void* userdata) {
+void AudioDevice::Open() {
     subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (subsystem_) device_ = OpenDefault(rate, mix, userdata);
+    if (subsystem_) device_ = OpenDefault(rate_, mix_, userdata_);
     if (!device_) {
         warnings_.push_back(std::string("No sound device (") + SDL_GetError() +
                             "); going on with the dummy driver");
@@ -41,7 +49,7 @@ void AudioDevice::Open(int rate, MixCallback mix, void* userdata) {
         // Within the subsystem's count this replaces the driver that found no card.
         const bool dummy = SDL_AudioInit("dummy") == 0;
         driverOnly_ = dummy && !subsystem_;
-        if (dummy) device_ = OpenDefault(rate, mix, userdata);
+        if (dummy) device_ = OpenDefault(rate_, mix_, userdata_);
         if (!device_)
             warnings_.push_back(std::string("The dummy audio driver fails too (") + SDL_GetError() +
                                 "); silent");
@@ -55,12 +63,13 @@ void AudioDevice::Open(int rate, MixCallback mix, void* userdata) {
 
 bool AudioDevice::ready() {
     if (!done_.load(std::memory_order_acquire)) return false;
-    if (thread_.joinable()) thread_.join();
+    Wait();
     return true;
 }
 
 void AudioDevice::Wait() {
-    if (thread_.joinable()) thread_.join();
+    if (thread_) SDL_WaitThread(thread_, nullptr);
+    thread_ = nullptr;
 }
 
 void AudioDevice::SetPaused(bool paused) {

@@ -2,8 +2,9 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
-#include <thread>
 #include <vector>
+
+struct SDL_Thread;
 
 namespace hw {
 
@@ -32,7 +33,11 @@ class AudioDevice {
     void SetPaused(bool paused);
 
   private:
-    void Open(int rate, MixCallback mix, void* userdata);
+    void Open();
+
+    int rate_;
+    MixCallback mix_;
+    void* userdata_;
 
     std::uint32_t device_ = 0;
     bool subsystem_ = false;   // holds a count of SDL's audio subsystem
@@ -40,7 +45,9 @@ class AudioDevice {
     std::string driver_ = "none";
     std::vector<std::string> warnings_;
     std::atomic<bool> done_{false};
-    std::thread thread_;  // last: starts once the members above exist
+    // An SDL thread, not a std::thread: SDL frees the per-thread state it keeps (its error text) only
+    // for threads of its own.
+    SDL_Thread* thread_ = nullptr;
 };
 
 }  // namespace hw
