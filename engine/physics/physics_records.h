@@ -105,6 +105,9 @@ struct ColliderRecord {
     int childIndex = -1;
     std::unique_ptr<btCollisionObject> object;  // own object: static scenery and every trigger
     bool inWorld = false;
+    // The broadphase holds the bounds Bullet works out for the own object where it stands now; false
+    // from its adding (Bullet adds it without the contact margin) until the next time they are worked out.
+    bool boundsCurrent = false;
     glm::vec3 lastPosition{0.0f};
     glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
     // The local transforms of the object and its parents when it was last found at rest; while every

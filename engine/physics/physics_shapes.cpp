@@ -150,6 +150,7 @@ void PhysicsWorld::Impl::AddColliderObject(ColliderRecord& rec) {
         world->addCollisionObject(&obj, kStaticGroup, kStaticMask);
     }
     rec.inWorld = true;
+    rec.boundsCurrent = false;
     ownObjects.push_back(&rec);
 }
 

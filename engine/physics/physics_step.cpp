@@ -43,8 +43,7 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                      config.get());
+    world = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->setGravity(ToBt(gravity));
     // Static scenery is moved by hand (see SyncColliderObjects), so only moving objects need new bounds.
     world->setForceUpdateAllAabbs(false);
@@ -393,7 +392,7 @@ void PhysicsWorld::Impl::SyncColliderObjects() {
         const glm::vec3 center = pose.position + pose.rotation * (pose.scale * rec.col->center);
         rec.object->setWorldTransform(MakeTransform(center, pose.rotation));
         rec.object->setInterpolationWorldTransform(rec.object->getWorldTransform());
-        world->updateSingleAabb(rec.object.get());
+        world->UpdateBounds(*rec.object);
         rec.lastPosition = pose.position;
         rec.lastRotation = pose.rotation;
     }

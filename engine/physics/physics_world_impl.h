@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/physics/dynamics_world.h"
 #include "engine/physics/physics_records.h"
 
 namespace hw {
@@ -75,7 +76,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<detail::DynamicsWorld> world;
 
     std::map<int, std::unique_ptr<detail::BodyRecord>> bodies;  // by id
     std::vector<detail::BodyRecord*> bodyOrder;  // registration order, for a deterministic step
