@@ -56,24 +56,6 @@ float AiDriver::SpeedLimitAhead(const WaypointPath& path, float from, float spee
                        std::clamp(car_ ? car_->stats.handling : 1.0f, 0.6f, 1.5f);
     const float range = std::min(speed * speed / (2.0f * brakeDeceleration) + 20.0f, 400.0f);
     float limit = 1e6f;
-    // A sample's limit depends only on the two segments it looks along, and grows with its distance:
-    // of a run of samples over the same two segments only the first can lower the limit.
-    constexpr std::size_t None = ~std::size_t{0};
-    std::size_t lastA = None, lastB = None;
-    std::size_t sa = path.SegmentAt(from), sb = sa;
-    for (float x = 0.0f; x <= range; x += 3.0f) {
-        sa = path.SegmentAt(from + x, sa);
-        sb = path.SegmentAt(from + x + kCurveWindow, sb);
-        if (sa == lastA && sb == lastB) continue;
-        lastA = sa;
-        lastB = sb;
-        const glm::vec3 a = path.SegmentHeading(sa), b = path.SegmentHeading(sb);
-        const float cosTurn = std::clamp(glm::dot(a, b), -1.0f, 1.0f);
-        const float curvature = std::acos(cosTurn) / kCurveWindow;
-        if (curvature < 1e-3f) continue;
-        const float vCurve = std::sqrt(grip / curvature);
-        limit = std::min(limit, std::sqrt(vCurve * vCurve + 2.0f * brakeDeceleration * x));
-    }
     // Speed hints of the points ahead hold from their point to the next.
     const float length = path.Length();
     const auto [first, last] = path.MarkedAround(from, from + range);
@@ -94,6 +76,28 @@ float AiDriver::SpeedLimitAhead(const WaypointPath& path, float from, float spee
             limit = std::min(limit, hint);
         else if (x >= 0.0f && x <= range)
             limit = std::min(limit, std::sqrt(hint * hint + 2.0f * brakeDeceleration * x));
+    }
+
+    // A sample's limit depends only on the two segments it looks along, and grows with its distance:
+    // of a run of samples over the same two segments only the first can lower the limit.
+    constexpr std::size_t None = ~std::size_t{0};
+    std::size_t lastA = None, lastB = None;
+    std::size_t sa = path.SegmentAt(from), sb = sa;
+    for (float x = 0.0f; x <= range; x += 3.0f) {
+        // A sample's limit is at least the braking term alone, which grows with the distance: once that
+        // reaches the limit found so far, no sample further on can lower it.
+        if (std::sqrt(2.0f * brakeDeceleration * x) >= limit) break;
+        sa = path.SegmentAt(from + x, sa);
+        sb = path.SegmentAt(from + x + kCurveWindow, sb);
+        if (sa == lastA && sb == lastB) continue;
+        lastA = sa;
+        lastB = sb;
+        const glm::vec3 a = path.SegmentHeading(sa), b = path.SegmentHeading(sb);
+        const float cosTurn = std::clamp(glm::dot(a, b), -1.0f, 1.0f);
+        const float curvature = std::acos(cosTurn) / kCurveWindow;
+        if (curvature < 1e-3f) continue;
+        const float vCurve = std::sqrt(grip / curvature);
+        limit = std::min(limit, std::sqrt(vCurve * vCurve + 2.0f * brakeDeceleration * x));
     }
     return limit;
 }
