@@ -182,17 +182,20 @@ void VehicleController::DriveStep(float dt) {
     // Each wheel is swept as a ball, so it rolls up a ramp's foot instead of sinking into it. The sweep
     // starts a little above the suspension top, clear of a fully compressed wheel's road.
     const float lift = wheelRadius * 0.5f;
+    // The car does not move within the step, so each wheel's top is placed once.
+    const glm::mat4 toWorld = t.localToWorld();
+    std::array<glm::vec3, 4> attach;
     std::array<hw::SphereCastQuery, 4> sweeps;
-    for (int i = 0; i < 4; ++i)
-        sweeps[i] = {t.TransformPoint(wheels_[i].localAttach) + up * lift, wheelRadius, -up,
-                     suspensionTravel + lift};
+    for (int i = 0; i < 4; ++i) {
+        attach[i] = glm::vec3(toWorld * glm::vec4(wheels_[i].localAttach, 1.0f));
+        sweeps[i] = {attach[i] + up * lift, wheelRadius, -up, suspensionTravel + lift};
+    }
     std::array<hw::RaycastHit, 4> hits;
     std::array<bool, 4> onGround{};
     world.SphereCasts(sweeps, hits, onGround, filter);
     for (int i = 0; i < 4; ++i) {
         WheelState& w = wheels_[i];
         w.steerAngle = w.front ? steerAngle_ : 0.0f;
-        const glm::vec3 attach = t.TransformPoint(w.localAttach);
         const hw::RaycastHit& hit = hits[i];
         w.grounded = onGround[i];
         if (!w.grounded) {
@@ -217,7 +220,7 @@ void VehicleController::DriveStep(float dt) {
         if (w.compression > 0.9f) force += k * 6.0f * (w.compression - 0.9f) * suspensionTravel;  // bump stop
         force = std::clamp(force, 0.0f, wheelMass * kGravity * 12.0f);
         load[i] = force;
-        rb.AddForceAtPosition(up * force, attach);
+        rb.AddForceAtPosition(up * force, attach[i]);
     }
 
     // Anti-roll bars keep the body flat over crests and banked turns.
@@ -225,8 +228,8 @@ void VehicleController::DriveStep(float dt) {
         WheelState& l = wheels_[axle * 2];
         WheelState& r = wheels_[axle * 2 + 1];
         const float diff = (l.compression - r.compression) * k * suspensionTravel * 0.8f;
-        if (l.grounded) rb.AddForceAtPosition(up * diff, t.TransformPoint(l.localAttach));
-        if (r.grounded) rb.AddForceAtPosition(-up * diff, t.TransformPoint(r.localAttach));
+        if (l.grounded) rb.AddForceAtPosition(up * diff, attach[axle * 2]);
+        if (r.grounded) rb.AddForceAtPosition(-up * diff, attach[axle * 2 + 1]);
     }
 
     if (grounded == 0) {
