@@ -6,7 +6,7 @@
 namespace hw {
 
 // A perspective camera. The enabled camera with the highest depth draws the frame.
-class Camera : public Component {
+class Camera final : public Component {
   public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;

@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/component.h"
@@ -15,7 +17,7 @@ class Scene;
 // An object of a scene: name, tag, own active flag, an ordered list of children and components.
 // Objects are created detached (for templates and scene builders) or straight into a live scene.
 class GameObject : public std::enable_shared_from_this<GameObject> {
-public:
+  public:
     static std::shared_ptr<GameObject> Create(std::string name = "GameObject");
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -64,7 +66,7 @@ public:
     T* GetComponent() const {
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = As<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -72,8 +74,17 @@ public:
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = As<T>(c.get())) out.push_back(t);
         return out;
+    }
+    /// The component as a T, or nullptr. A final T has no subclasses, so comparing the exact type is
+    /// enough, and far cheaper than a cast that walks the type's bases.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T>)
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
@@ -104,7 +115,7 @@ public:
     /// True when the object belongs to a scene whose lifecycle runs.
     bool live() const;
 
-private:
+  private:
     friend class Engine;
     friend class Scene;
     friend class Component;

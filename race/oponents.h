@@ -13,7 +13,7 @@ namespace highwire {
 
 // An opponent's race rules: a crashed opponent leaves its wreck and goes on from the next checkpoint,
 // a fallen one returns to the last checkpoint it passed, it waits in stop zones and records its place.
-class _Oponents : public hw::Component {
+class _Oponents final : public hw::Component {
   public:
     bool LeftRightSideCheck = false;  // true for the right-hand opponent
     hw::Handle<hw::GameObject> DestroyCar;

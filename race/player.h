@@ -12,7 +12,7 @@ namespace highwire {
 
 // The player car's rules: what the car touches on the track becomes game events (checkpoints, gifts,
 // prompts, speed effects, lifted locks, a crash, a fall, the finish), and the finish sequence.
-class _Player : public hw::Component {
+class _Player final : public hw::Component {
   public:
     /// The current player car: set when a car starts, so a respawned car replaces the previous one.
     static _Player* instance();

@@ -32,7 +32,7 @@ struct HazardStep {
 // the animation delay that pauses it after every second step, and the hydraulic part that vanishes
 // or comes back with every second step. A barrier clears for `barrierOpenTime` when a car reaches
 // its switch.
-class HazardGate : public hw::Component {
+class HazardGate final : public hw::Component {
   public:
     enum class Kind { Timed, Barrier };
     Kind kind = Kind::Timed;

@@ -50,7 +50,7 @@ enum class ForceMode {
 // within its body). Moving the object's transform moves the body there and keeps its velocity. Fields are
 // read by the physics world at every step, so rules change them directly (`body->drag = 2`,
 // `body->isKinematic = true`).
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
   public:
     float mass = 1.0f;  // kg
     /// v <- v / (1 + drag * dt) every step.

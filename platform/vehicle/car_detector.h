@@ -9,7 +9,7 @@ namespace highwire {
 class VehicleController;
 
 // On an AI car's "Detector" trigger: the cars inside it, i.e. just ahead of the AI car.
-class CarDetector : public hw::Component {
+class CarDetector final : public hw::Component {
   public:
     const std::vector<hw::Handle<VehicleController>>& cars() const { return cars_; }
     /// The nearest car inside, or nullptr.

@@ -48,7 +48,7 @@ struct WheelState {
 // An arcade car on four raycast wheels over a Bullet body. Made for stunt tracks: the body's centre of
 // mass sits low and tyre forces act at its height, so curves do not tip it; in the air it keeps itself
 // level with its flight path and lands on its wheels.
-class VehicleController : public hw::Component {
+class VehicleController final : public hw::Component {
   public:
     // The car ignores driving input while this is false.
     bool ControlEnabled = true;

@@ -224,6 +224,36 @@ TEST(Hierarchy, LookUpsFindActiveObjectsAndPathsChooseAmongSameNamedSiblings) {
     EXPECT_EQ(root.GetChild(5), nullptr);
 }
 
+class Part : public hw::Component {};
+class Wheel : public Part {};
+class Seat final : public hw::Component {};
+class Horn final : public Part {};
+
+TEST(Hierarchy, ComponentLookUpsFindSubclassesAndExactFinalTypesInTreeOrder) {
+    hw::Engine engine;
+    auto& root = engine.CreateObject("Car");
+    auto& front = root.AddChild("Front");
+    Wheel& wheel = front.AddComponent<Wheel>();
+    Seat& seat = front.AddComponent<Seat>();
+    Horn& horn = front.AddComponent<Horn>();
+    auto& back = root.AddChild("Back");
+    Seat& backSeat = back.AddComponent<Seat>();
+    auto& spare = root.AddChild("Spare");
+    spare.AddComponent<Seat>();
+    spare.SetActive(false);
+
+    EXPECT_EQ(front.GetComponent<Part>(), &wheel) << "a subclass counts, first in order";
+    EXPECT_EQ(front.GetComponents<Part>(), (std::vector<Part*>{&wheel, &horn}));
+    EXPECT_EQ(front.GetComponent<Seat>(), &seat);
+    EXPECT_EQ(front.GetComponent<Horn>(), &horn);
+    EXPECT_EQ(back.GetComponent<Horn>(), nullptr);
+    EXPECT_EQ(engine.FindObjectsOfType<Seat>(), (std::vector<Seat*>{&seat, &backSeat})) << "active ones only";
+    EXPECT_EQ(engine.FindObjectsOfType<Seat>(true).size(), 3u);
+    EXPECT_EQ(engine.FindObjectOfType<Horn>(), &horn);
+    back.SetActive(false);
+    EXPECT_EQ(engine.FindObjectsOfType<Seat>(), (std::vector<Seat*>{&seat}));
+}
+
 // The tag look-up keeps what it found while that stays a valid answer, and looks again once it is not.
 TEST(Hierarchy, TagLookUpLooksAgainOnceItsFindIsInactiveRetaggedOrDestroyed) {
     hw::Engine engine;
