@@ -63,7 +63,7 @@ class Race {
     }
 
     /// A new race, run to just past GO.
-    void Start() {
+    [[gnu::noinline]] void Start() {  // kept out of line so a profile can tell its frames from the timed ones
         engine_.LoadSceneNow("GamePlay");
         const double go = engine_.time.time + IntroSeconds + SettleSeconds;
         while (engine_.time.time < go) engine_.Frame();
