@@ -158,6 +158,41 @@ TEST(Collider, MovedSceneryCollidesWhereItNowIs) {
     EXPECT_LT(box.transform().position().x, 9.0f);
 }
 
+// Colliders that share their parents are checked one after another: a move of a shared parent is seen
+// by every one of them, a move of one's own object by that one only.
+TEST(Collider, RestingSiblingsFollowTheirSharedParentsAndTheirOwnMoves) {
+    PhysicsFixture f;
+    auto& stand = f.engine.CreateObject("Stand");
+    auto& arm = stand.AddChild("Arm");
+    std::vector<GameObject*> decks;
+    for (int i = 0; i < 4; ++i) {
+        auto& deck = arm.AddChild("Deck");
+        deck.transform().localPosition = {10.0f + 3.0f * static_cast<float>(i), 0, 0};
+        deck.AddComponent<BoxCollider>().size = {2, 1, 2};
+        decks.push_back(&deck);
+    }
+    auto topAt = [&](float x, float z) {
+        RaycastHit hit;
+        return f.world.Raycast({x, 20, z}, {0, -1, 0}, 40, hit) ? hit.point.y : -100.0f;
+    };
+    f.Steps(50);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(topAt(10.0f + 3.0f * static_cast<float>(i), 0), 0.5f, 1e-4f);
+    stand.transform().localPosition = {0, 5, 0};
+    f.Steps(1);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(topAt(10.0f + 3.0f * static_cast<float>(i), 0), 5.5f, 1e-4f) << i;
+    f.Steps(20);
+    decks[2]->transform().localPosition.z = 10;
+    f.Steps(1);
+    EXPECT_EQ(topAt(16, 0), -100.0f) << "the moved one has gone from its old place";
+    EXPECT_NEAR(topAt(16, 10), 5.5f, 1e-4f);
+    for (int i : {0, 1, 3}) EXPECT_NEAR(topAt(10.0f + 3.0f * static_cast<float>(i), 0), 5.5f, 1e-4f) << i;
+    arm.transform().localRotation = glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0));
+    f.Steps(1);
+    EXPECT_NEAR(topAt(-10, 0), 5.5f, 1e-4f) << "all of them turned with the arm";
+    EXPECT_NEAR(topAt(-19, 0), 5.5f, 1e-4f);
+    EXPECT_NEAR(topAt(-16, -10), 5.5f, 1e-4f);
+}
+
 // Scenery that has stood still for many steps is found where it is once it, or anything above it,
 // moves, turns, changes scale or changes parent.
 struct SceneryMove {
