@@ -22,6 +22,8 @@ import sys
 import tempfile
 import time
 
+from virtual_display import start_xvfb
+
 LOOPBACK = ["--setting", "worldClock/url=http://127.0.0.1:9/",
             "--setting", "crossPromotion/configFileUrl=http://127.0.0.1:9/promo.json"]
 PROBE = "probe_libSDL2:SDL_GL_SwapWindow"
@@ -73,18 +75,6 @@ def one_run(game, folder, index):
     shutil.rmtree(data, ignore_errors=True)
     os.remove(record)
     return (swap - start) * 1000.0, (shown - start) * 1000.0
-
-
-def start_xvfb():
-    display = f":{200 + os.getpid() % 300}"
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
-                            stderr=subprocess.DEVNULL)
-    for _ in range(100):
-        if os.path.exists(f"/tmp/.X11-unix/X{display[1:]}"):
-            break
-        time.sleep(0.05)
-    os.environ["DISPLAY"] = display
-    return xvfb
 
 
 def main():

@@ -20,6 +20,8 @@ import sys
 import tempfile
 import time
 
+from virtual_display import start_xvfb
+
 BUILD = sys.argv[1] if len(sys.argv) > 1 else "build"
 SECONDS = float(sys.argv[2]) if len(sys.argv) > 2 else 30.0
 GAME = os.path.join(BUILD, "highwire")
@@ -123,16 +125,7 @@ def main():
     if not os.path.exists(GAME):
         sys.exit(f"no game at {GAME}")
     folder = tempfile.mkdtemp(prefix="highwire-memory-")
-    xvfb = None
-    if not os.environ.get("DISPLAY"):
-        display = f":{200 + os.getpid() % 300}"
-        xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
-                                stderr=subprocess.DEVNULL)
-        for _ in range(100):
-            if os.path.exists(f"/tmp/.X11-unix/X{display[1:]}"):
-                break
-            time.sleep(0.05)
-        os.environ["DISPLAY"] = display
+    xvfb = None if os.environ.get("DISPLAY") else start_xvfb()
     try:
         script = race_script(folder)
         _, headless = run([GAME, "--headless", "--script", script], folder, "headless")
