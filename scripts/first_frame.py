@@ -40,12 +40,12 @@ def sdl_library():
 def ensure_probes():
     listed = subprocess.run(["perf", "probe", "-l"], capture_output=True, text=True).stdout
     library = sdl_library()
-    for name, spec in ((PROBE, "SDL_GL_SwapWindow"), (PROBE + "__return", "SDL_GL_SwapWindow%return")):
+    for name, point in ((PROBE, "SDL_GL_SwapWindow"), (PROBE + "__return", "SDL_GL_SwapWindow%return")):
         if name + " (" in listed:
             continue
-        added = subprocess.run(["perf", "probe", "-q", "-x", library, "-a", spec], capture_output=True, text=True)
+        added = subprocess.run(["perf", "probe", "-q", "-x", library, "-a", point], capture_output=True, text=True)
         if added.returncode != 0:
-            sys.exit(f"cannot add the uprobe {spec} on {library} (root needed?): {added.stderr.strip()}")
+            sys.exit(f"cannot add the uprobe {point} on {library} (root needed?): {added.stderr.strip()}")
 
 
 def one_run(game, folder, index):
