@@ -105,23 +105,6 @@ void Engine::VisitObjects(const std::function<void(GameObject&)>& visit) const {
 
 namespace {
 
-bool VisitActiveIn(const std::vector<std::shared_ptr<GameObject>>& objects,
-                   const std::function<bool(GameObject&)>& visit) {
-    for (const auto& o : objects) {
-        if (o->destroyed() || !o->activeSelf()) continue;
-        if (visit(*o) || VisitActiveIn(o->children(), visit)) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
-void Engine::VisitActiveObjects(const std::function<bool(GameObject&)>& visit) const {
-    if (!VisitActiveIn(scene_->roots_, visit)) VisitActiveIn(persistent_->roots_, visit);
-}
-
-namespace {
-
 // Nothing under an inactive object is active in the hierarchy, so whole inactive subtrees (the levels
 // not being played) are passed over.
 template <class Pass>
@@ -135,6 +118,10 @@ GameObject* FindActiveIn(const std::vector<std::shared_ptr<GameObject>>& objects
 }
 
 }  // namespace
+
+void Engine::VisitActiveObjects(const std::function<bool(GameObject&)>& visit) const {
+    if (!FindActiveIn(scene_->roots_, visit)) FindActiveIn(persistent_->roots_, visit);
+}
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
     auto matches = [tag](const GameObject& o) { return o.tag == tag && o.activeInHierarchy(); };
