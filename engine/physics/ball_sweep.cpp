@@ -2,19 +2,6 @@
 
 namespace hw::detail {
 
-bool PassesFilter(const btCollisionObject* obj, const QueryFilter& filter) {
-    void* user = obj->getUserPointer();
-    if (!user) return false;
-    if (*static_cast<OwnerKind*>(user) == OwnerKind::Body) {
-        auto* body = static_cast<BodyRecord*>(user);
-        return body->rb != filter.ignoreBody;
-    }
-    auto* col = static_cast<ColliderRecord*>(user);
-    if (col->trigger && !filter.hitTriggers) return false;
-    if (filter.ignoreBody && col->body && col->body->rb == filter.ignoreBody) return false;
-    return true;
-}
-
 BallSweep::BallSweep(const btVector3& from, const btVector3& to, float radius, ClosestSweep& result)
     : from(from), to(to), radius(radius), sphere(radius), result(result) {
     const btVector3 span = to - from;

@@ -1,26 +1,10 @@
 #pragma once
 // A ball swept through the world as SphereCast does it. Only engine/physics includes this.
 #include "engine/physics/physics_records.h"
+#include "engine/physics/query_filter.h"
 #include "engine/physics/sphere_sweep.h"
 
 namespace hw::detail {
-
-bool PassesFilter(const btCollisionObject* obj, const QueryFilter& filter);
-
-struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
-    ClosestSweep(const btVector3& from, const btVector3& to, const QueryFilter& f)
-        : ClosestConvexResultCallback(from, to), filter(f) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
-        return PassesFilter(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
-    }
-    const QueryFilter& filter;
-    int child = -1;
-};
 
 // The triangles of one mesh under one ball's sweep, in the mesh's own space: the first contact wins,
 // and of equal ones the first met.

@@ -11,21 +11,6 @@ using namespace detail;
 
 namespace {
 
-struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
-    ClosestRay(const btVector3& from, const btVector3& to, const QueryFilter& f)
-        : ClosestRayResultCallback(from, to), filter(f) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
-        return PassesFilter(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
-    }
-    const QueryFilter& filter;
-    int child = -1;
-};
-
 struct AllRay : btCollisionWorld::AllHitsRayResultCallback {
     AllRay(const btVector3& from, const btVector3& to, const QueryFilter& f)
         : AllHitsRayResultCallback(from, to), filter(f) {}

@@ -8,26 +8,13 @@
 #include <vector>
 
 #include "engine/mesh.h"
+#include "tests/engine/physics/grid_mesh.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace hw {
 namespace {
 
-std::shared_ptr<Mesh> GridMesh(int n, float size, float (*height)(float, float)) {
-    auto mesh = std::make_shared<Mesh>();
-    for (int z = 0; z <= n; ++z)
-        for (int x = 0; x <= n; ++x) {
-            const float px = -size / 2 + size * x / n, pz = -size / 2 + size * z / n;
-            mesh->positions.push_back({px, height(px, pz), pz});
-        }
-    for (int z = 0; z < n; ++z)
-        for (int x = 0; x < n; ++x) {
-            const auto i = static_cast<std::uint32_t>(z * (n + 1) + x),
-                       row = static_cast<std::uint32_t>(n + 1);
-            mesh->indices.insert(mesh->indices.end(), {i, i + row, i + 1, i + 1, i + row, i + row + 1});
-        }
-    return mesh;
-}
+using testing::GridMesh;
 
 // A small scene of everything a wheel meets: a flat grid of unit squares (coplanar triangles sharing
 // edges, so sweeps tie), a bumpy mesh turned on its side, a crate, the sweeping car's own body, another

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/mesh.h"
+#include "tests/engine/physics/grid_mesh.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace hw {
@@ -101,20 +102,10 @@ TEST(SweepSphereTriangle, TriangleWithoutAreaIsMetAsItsLine) {
 // The world's sphere cast against a bumpy triangle mesh agrees with Bullet's own convex sweep of the
 // same triangles, over a few hundred seeded sweeps from every side.
 TEST(SweepSphereTriangle, WorldSphereCastAgreesWithBulletsConvexSweep) {
-    auto mesh = std::make_shared<Mesh>();
     constexpr int N = 24;
     constexpr float Size = 24.0f;
     auto height = [](float x, float z) { return 1.2f * std::sin(x * 0.6f) * std::cos(z * 0.45f); };
-    for (int z = 0; z <= N; ++z)
-        for (int x = 0; x <= N; ++x) {
-            const float px = -Size / 2 + Size * x / N, pz = -Size / 2 + Size * z / N;
-            mesh->positions.push_back({px, height(px, pz), pz});
-        }
-    for (int z = 0; z < N; ++z)
-        for (int x = 0; x < N; ++x) {
-            const auto i = static_cast<std::uint32_t>(z * (N + 1) + x), row = std::uint32_t{N + 1};
-            mesh->indices.insert(mesh->indices.end(), {i, i + row, i + 1, i + 1, i + row, i + row + 1});
-        }
+    const auto mesh = testing::GridMesh(N, Size, height);
 
     testing::PhysicsFixture f;
     auto& track = f.engine.CreateObject("Track");
