@@ -41,9 +41,9 @@ void WaypointPath::Refresh() const {
     direction_.assign(segments, glm::vec3(0, 0, 1));
     heading_.resize(segments);
     for (std::size_t s = 0; s < segments; ++s) {
-        cumulative_[s + 1] = cumulative_[s] + glm::distance(world_[s], world_[(s + 1) % world_.size()]);
         const glm::vec3 d = world_[(s + 1) % world_.size()] - world_[s];
         const float len = glm::length(d);
+        cumulative_[s + 1] = cumulative_[s] + len;
         if (len > 1e-6f) direction_[s] = d / len;
         const glm::vec3 flat(direction_[s].x, 0.0f, direction_[s].z);
         const float flatLen = glm::length(flat);
