@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -88,7 +89,16 @@ class ByteReader {
         for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(Byte()) << (8 * i);
         return v;
     }
-    float Float() { return std::bit_cast<float>(U32()); }
+    // A recorded input is always a finite number; anything else is damage, and would reach physics.
+    float Float() {
+        const float f = std::bit_cast<float>(U32());
+        if (!std::isfinite(f)) nonFinite_ = true, Fail();
+        return f;
+    }
+    /// Why reading stopped: a number that is not finite, whatever check it then failed.
+    const char* Damage(const char* what) const {
+        return nonFinite_ ? "a recorded number is not finite" : what;
+    }
     std::string Text() {
         const std::uint64_t n = Varint();
         if (n > left()) return Fail(), std::string();
@@ -108,6 +118,7 @@ class ByteReader {
     const unsigned char* p_;
     const unsigned char* end_;
     bool failed_ = false;
+    bool nonFinite_ = false;
 };
 
 template <std::size_t N>
@@ -145,7 +156,7 @@ void WriteEvents(ByteWriter& w, const std::vector<TapeEvent>& events) {
 
 bool ReadEvents(ByteReader& r, std::vector<TapeEvent>& events, std::string* error) {
     auto bad = [&](const char* what) {
-        *error = what;
+        *error = r.Damage(what);
         r.Fail();
         return false;
     };
@@ -219,7 +230,7 @@ void WriteFrame(ByteWriter& w, const TapeFrame& f, const TapeFrame& before) {
 
 bool ReadFrame(ByteReader& r, TapeFrame& f, std::string* error) {
     auto bad = [&](const char* what) {
-        *error = what;
+        *error = r.Damage(what);
         r.Fail();
         return false;
     };

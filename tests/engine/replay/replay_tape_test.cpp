@@ -86,4 +86,25 @@ TEST(ReplayTape, DamageAnywhereIsRefused) {
         EXPECT_FALSE(hw::DecodeTape(std::vector<unsigned char>(good.begin(), good.begin() + n), &error)) << n;
 }
 
+// A tape that would put a NaN or an infinity into the game's input is damaged, however well packed.
+TEST(ReplayTape, NumbersThatAreNotFiniteAreRefused) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const std::vector<std::pair<const char*, void (*)(ReplayTape&, float)>> cases = {
+        {"axis", [](ReplayTape& t, float v) { t.frames[1].input.axes[0] = v; }},
+        {"acceleration", [](ReplayTape& t, float v) { t.frames[0].input.acceleration.y = v; }},
+        {"touch", [](ReplayTape& t, float v) { t.frames[1].input.touches[0].deltaPosition.x = v; }},
+        {"pointer", [](ReplayTape& t, float v) { t.frames[1].events[0].at.y = v; }},
+        {"trailing pointer", [](ReplayTape& t, float v) { t.trailing[1].at.x = v; }},
+    };
+    for (const auto& [where, spoil] : cases)
+        for (float v : {nan, -inf}) {
+            ReplayTape t = Rich();
+            spoil(t, v);
+            std::string error;
+            EXPECT_FALSE(hw::DecodeTape(hw::EncodeTape(t), &error)) << where;
+            EXPECT_NE(error.find("a recorded number is not finite"), std::string::npos)
+                << where << ": " << error;
+        }
+}
+
 }  // namespace
