@@ -50,6 +50,7 @@ void Engine::DestroyNow(GameObject& object) {
     else if (object.scene_)
         object.scene_->RemoveRoot(&object);
     object.parent_ = nullptr;
+    object.RefreshActiveInTree();
     object.scene_ = nullptr;
 }
 

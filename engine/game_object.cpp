@@ -9,10 +9,18 @@
 namespace hw {
 
 namespace detail {
-bool IsDestroyed(const GameObject& object) { return object.destroyed(); }
-bool IsDestroyed(const Component& component) { return component.destroyed_; }
-std::shared_ptr<GameObject> SharedOf(GameObject* object) { return object->shared_from_this(); }
-std::shared_ptr<Component> SharedOf(Component* component) { return component->self_.lock(); }
+bool IsDestroyed(const GameObject& object) {
+    return object.destroyed();
+}
+bool IsDestroyed(const Component& component) {
+    return component.destroyed_;
+}
+std::shared_ptr<GameObject> SharedOf(GameObject* object) {
+    return object->shared_from_this();
+}
+std::shared_ptr<Component> SharedOf(Component* component) {
+    return component->self_.lock();
+}
 }  // namespace detail
 
 GameObject::GameObject(std::string n) : name(std::move(n)), transform_(*this) {}
@@ -22,18 +30,22 @@ std::shared_ptr<GameObject> GameObject::Create(std::string name) {
     return std::shared_ptr<GameObject>(new GameObject(std::move(name)));
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return !destroyed_;
+void GameObject::RefreshActiveInTree() {
+    const bool now = activeSelf_ && (!parent_ || parent_->activeInTree_);
+    if (now == activeInTree_) return;  // nothing below changes either
+    activeInTree_ = now;
+    for (auto& c : children_) c->RefreshActiveInTree();
 }
 
-bool GameObject::live() const { return scene_ && scene_->live() && !destroyed_; }
+bool GameObject::live() const {
+    return scene_ && scene_->live() && !destroyed_;
+}
 
 void GameObject::SetActive(bool active) {
     if (active == activeSelf_) return;
     const bool wasActive = activeInHierarchy();
     activeSelf_ = active;
+    RefreshActiveInTree();
     if (!live()) return;
     if (wasActive && !active) scene_->engine().DeactivateTree(*this);
     if (!wasActive && activeInHierarchy()) scene_->engine().ActivateTree(*this);
@@ -101,6 +113,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPose) {
     else if (scene_)
         scene_->RemoveRoot(this);
     parent_ = newParent;
+    RefreshActiveInTree();
     if (newParent) {
         newParent->children_.push_back(self);
         SetSceneRecursive(newParent->scene_);
@@ -120,18 +133,23 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPose) {
     }
 }
 
-GameObject& GameObject::AddChild(std::string childName) { return AdoptChild(Create(std::move(childName))); }
+GameObject& GameObject::AddChild(std::string childName) {
+    return AdoptChild(Create(std::move(childName)));
+}
 
 GameObject& GameObject::AdoptChild(std::shared_ptr<GameObject> child) {
     GameObject& ref = *child;
     child->parent_ = this;
+    child->RefreshActiveInTree();
     child->SetSceneRecursive(scene_);
     children_.push_back(std::move(child));
     if (live() && ref.activeInHierarchy()) scene_->engine().ActivateTree(ref);
     return ref;
 }
 
-void GameObject::RefreshRectTransformFlag() { hasRectTransform_ = GetComponent<RectTransform>() != nullptr; }
+void GameObject::RefreshRectTransformFlag() {
+    hasRectTransform_ = GetComponent<RectTransform>() != nullptr;
+}
 
 void GameObject::Attach(std::shared_ptr<Component> component) {
     if (dynamic_cast<RectTransform*>(component.get())) hasRectTransform_ = true;

@@ -30,7 +30,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     const Transform& transform() const { return transform_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInTree_ && !destroyed_; }
     /// Activation wakes and enables the subtree; deactivation disables it and stops its sequences.
     void SetActive(bool active);
     bool destroyed() const { return destroyed_; }
@@ -123,9 +123,14 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     void Attach(std::shared_ptr<Component> component);
     void SetSceneRecursive(Scene* scene);
     void RemoveChild(GameObject* child);
+    // Called wherever an object's own flag or its parent changes: the whole subtree below may follow.
+    void RefreshActiveInTree();
 
     Transform transform_;
     bool activeSelf_ = true;
+    // Whether it and every ancestor are active: asked for every component in every pass of a frame,
+    // so it is kept up to date rather than found by walking up the tree.
+    bool activeInTree_ = true;
     bool destroyed_ = false;
     bool destroyQueued_ = false;
     bool hasRectTransform_ = false;

@@ -9,11 +9,14 @@ namespace hw {
 Scene::Scene(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
 Scene::~Scene() = default;
 
-GameObject& Scene::CreateRoot(std::string name) { return AddRoot(GameObject::Create(std::move(name))); }
+GameObject& Scene::CreateRoot(std::string name) {
+    return AddRoot(GameObject::Create(std::move(name)));
+}
 
 GameObject& Scene::AddRoot(std::shared_ptr<GameObject> root) {
     GameObject& ref = *root;
     root->parent_ = nullptr;
+    root->RefreshActiveInTree();
     root->SetSceneRecursive(this);
     roots_.push_back(std::move(root));
     if (live_ && ref.activeInHierarchy()) engine_.ActivateTree(ref);
@@ -26,7 +29,8 @@ GameObject& Scene::Spawn(const Template& t, const glm::vec3& position, const glm
     // The pose is in place before the tree wakes, so Awake sees where it was spawned.
     if (parent) {
         tree->transform().localPosition = parent->transform().InverseTransformPoint(position);
-        tree->transform().localRotation = glm::normalize(glm::inverse(parent->transform().rotation()) * rotation);
+        tree->transform().localRotation =
+            glm::normalize(glm::inverse(parent->transform().rotation()) * rotation);
         return parent->AdoptChild(std::move(tree));
     }
     tree->transform().localPosition = position;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -278,6 +280,50 @@ TEST(Hierarchy, TagLookUpLooksAgainOnceItsFindIsInactiveRetaggedOrDestroyed) {
     auto& c = engine.CreateObject("C");
     c.tag = "Player";
     EXPECT_EQ(engine.FindWithTag("Player"), &c);
+}
+
+// Whether an object is active in the hierarchy is kept up to date, not walked: after any run of
+// activations, moves, adoptions and detachments it must agree with every ancestor's own flag.
+TEST(Hierarchy, ActiveInHierarchyAgreesWithEveryAncestorAfterAnyChange) {
+    hw::Engine engine;
+    std::vector<hw::GameObject*> objects;
+    for (int i = 0; i < 4; ++i) objects.push_back(&engine.CreateObject("R" + std::to_string(i)));
+    std::vector<std::shared_ptr<hw::GameObject>> detached;
+    for (int i = 0; i < 3; ++i) {
+        detached.push_back(hw::GameObject::Create("D" + std::to_string(i)));
+        objects.push_back(detached.back().get());
+    }
+    auto walked = [](const hw::GameObject& o) {
+        for (const hw::GameObject* p = &o; p; p = p->parent())
+            if (!p->activeSelf()) return false;
+        return !o.destroyed();
+    };
+    std::uint32_t state = 12345;
+    auto next = [&](std::uint32_t n) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % n;
+    };
+    for (int step = 0; step < 400; ++step) {
+        hw::GameObject& o = *objects[next(static_cast<std::uint32_t>(objects.size()))];
+        hw::GameObject& other = *objects[next(static_cast<std::uint32_t>(objects.size()))];
+        switch (next(5)) {
+            case 0:
+            case 1:
+                o.SetActive(!o.activeSelf());
+                break;
+            case 2:
+                o.SetParent(&other);
+                break;  // refused when it would make a loop
+            case 3:     // outside a scene nothing would own it
+                if (o.scene()) o.SetParent(nullptr);
+                break;
+            case 4:
+                if (objects.size() < 24) objects.push_back(&o.AddChild("C" + std::to_string(step)));
+                break;
+        }
+        for (const hw::GameObject* each : objects)
+            ASSERT_EQ(each->activeInHierarchy(), walked(*each)) << each->Path() << " after step " << step;
+    }
 }
 
 TEST(Hierarchy, DetachingKeepsTheWorldPose) {
