@@ -161,7 +161,8 @@ class Engine {
     T* GetService() const {
         auto it = services_.find(typeid(T));
         if (it == services_.end()) return nullptr;
-        return std::any_cast<std::shared_ptr<T>>(it->second).get();
+        const auto* service = std::any_cast<std::shared_ptr<T>>(&it->second);  // no copy of the pointer
+        return service ? service->get() : nullptr;
     }
 
     /// Adds a system at a stage; returns an id for RemoveSystem. Systems get the step of their stage.

@@ -139,12 +139,6 @@ void Autopilot::FixedUpdate() {
         waiting_ = false;
         return;
     }
-    gatesAge_ += engine().time.fixedDeltaTime;
-    if (gatesAge_ > 2.0f) {
-        gates_.clear();
-        for (HazardGate* g : engine().FindObjectsOfType<HazardGate>()) gates_.emplace_back(g);
-        gatesAge_ = 0.0f;
-    }
     HoldForHazards();
     KeepDistance();
     if (ControlButton* held = held_.get(); held && holdLeft_ > 0.0f && car->input.brake <= 0.0f) {
@@ -163,7 +157,7 @@ void Autopilot::HoldForHazards() {
     const float v = car->ForwardSpeed();
     const float front = distance_ + HalfLength;
     waiting_ = false;
-    for (auto& h : gates_) {
+    for (auto& h : HazardGate::AllAwake(engine())) {
         HazardGate* gate = h.get();
         if (!gate || !gate->isActiveAndEnabled()) continue;
         if (distance_ - HalfLength > gate->dangerEnd) continue;  // behind us

@@ -70,8 +70,6 @@ class Autopilot : public hw::Component {
 
     hw::Handle<AiDriver> driver_;
     hw::Handle<NaiveDriver> naive_;
-    std::vector<hw::Handle<HazardGate>> gates_;
-    float gatesAge_ = 1e9f;
     size_t segment_ = 0;
     bool located_ = false;
     float distance_ = 0.0f;

@@ -18,9 +18,31 @@ double HazardGate::Now() const {
     return engine().time.time;
 }
 
+namespace {
+
+// The gates that have woken, kept so that drivers need not search the scene for them.
+struct AwakeGates {
+    std::vector<hw::Handle<HazardGate>> gates;
+};
+
+AwakeGates& AwakeGatesOf(hw::Engine& engine) {
+    if (auto* g = engine.GetService<AwakeGates>()) return *g;
+    engine.SetService(std::make_shared<AwakeGates>());
+    return *engine.GetService<AwakeGates>();
+}
+
+}  // namespace
+
+const std::vector<hw::Handle<HazardGate>>& HazardGate::AllAwake(hw::Engine& engine) {
+    auto& gates = AwakeGatesOf(engine).gates;
+    std::erase_if(gates, [](const hw::Handle<HazardGate>& g) { return !g; });
+    return gates;
+}
+
 void HazardGate::Awake() {
     lastStep_ = Now();
     if (auto* anim = animation.get()) anim->AddStepListener(*this, &HazardGate::StepFinished);
+    AwakeGatesOf(engine()).gates.emplace_back(this);
 }
 
 void HazardGate::StepFinished() {

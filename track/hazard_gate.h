@@ -5,8 +5,9 @@
 #include "engine/handle.h"
 
 namespace hw {
+class Engine;
 class GameObject;
-}
+}  // namespace hw
 
 namespace highwire {
 
@@ -66,6 +67,10 @@ class HazardGate final : public hw::Component {
     void Awake() override;
     void Update() override;
     void Inspect(hw::Inspector& in) const override;
+
+    /// Every gate of the engine that has woken, in the order they woke (the level's tree order);
+    /// destroyed ones are gone, inactive ones are left for the reader to pass over.
+    static const std::vector<hw::Handle<HazardGate>>& AllAwake(hw::Engine& engine);
 
   private:
     /// Calls visit(from, to) for each coming stretch in the way, in seconds from now, in order, within

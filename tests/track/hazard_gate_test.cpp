@@ -139,5 +139,28 @@ TEST(HazardGate, ClearInFindsTheFirstLongEnoughStretch) {
     }
 }
 
+// Drivers read the gates that have woken instead of searching the scene: a level not yet shown adds
+// its gates when it wakes, in tree order, and a destroyed gate drops out.
+TEST(HazardGate, TheAwakeListFollowsWakingAndDestruction) {
+    hw::Engine engine;
+    auto& shown = engine.CreateObject("Shown");
+    auto& later = engine.CreateObject("Later");
+    later.SetActive(false);
+    HazardGate& first = shown.AddChild("A").AddComponent<HazardGate>();
+    HazardGate& second = later.AddChild("B").AddComponent<HazardGate>();
+    HazardGate& third = later.AddChild("C").AddComponent<HazardGate>();
+    auto listed = [&] {
+        std::vector<HazardGate*> out;
+        for (const auto& g : HazardGate::AllAwake(engine)) out.push_back(g.get());
+        return out;
+    };
+    EXPECT_EQ(listed(), (std::vector<HazardGate*>{&first}));
+    later.SetActive(true);
+    EXPECT_EQ(listed(), (std::vector<HazardGate*>{&first, &second, &third}));
+    engine.Destroy(&second.gameObject());
+    engine.Frame();
+    EXPECT_EQ(listed(), (std::vector<HazardGate*>{&first, &third}));
+}
+
 }  // namespace
 }  // namespace highwire
