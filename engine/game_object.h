@@ -58,6 +58,13 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         auto component = std::make_shared<T>(std::forward<Args>(args)...);
+        // A type that declares none of the per-frame calls (nor does any base below Component) is kept
+        // out of those lists from the start, rather than from the first call it would have had: a
+        // component of an object not active yet would otherwise sit in them, asked every pass.
+        using Call = void (Component::*)();
+        if constexpr (std::is_same_v<decltype(&T::Update), Call>) component->wantsUpdate_ = false;
+        if constexpr (std::is_same_v<decltype(&T::FixedUpdate), Call>) component->wantsFixedUpdate_ = false;
+        if constexpr (std::is_same_v<decltype(&T::LateUpdate), Call>) component->wantsLateUpdate_ = false;
         T& ref = *component;
         Attach(std::move(component));
         return ref;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -84,6 +85,36 @@ TEST(Lifecycle, SceneLoadWakesActiveObjectsInTreeOrderThenStartsBeforeFirstUpdat
     log.clear();
     engine.Frame();
     EXPECT_EQ(Without(log, "Update"), (Log{"c.Start"}));
+}
+
+// The per-frame calls reach a type that has them only through a base, and each kind separately.
+class Ticker : public hw::Component {
+  public:
+    explicit Ticker(Log* log) : log_(log) {}
+    void FixedUpdate() override { log_->push_back("fixed"); }
+
+  protected:
+    Log* log_;
+};
+class LateTicker : public Ticker {
+  public:
+    using Ticker::Ticker;
+    void LateUpdate() override { log_->push_back("late"); }
+};
+
+TEST(Lifecycle, PerFrameCallsReachTypesThatHaveThemThroughABase) {
+    Log log;
+    hw::EngineConfig config;
+    config.headlessStep = 0.02f;
+    hw::Engine engine(config);
+    auto& o = engine.CreateObject("O");
+    o.SetActive(false);
+    o.AddComponent<LateTicker>(&log);
+    o.SetActive(true);
+    for (int i = 0; i < 3; ++i) engine.Frame();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "fixed"), 2)
+        << "the first frame's fixed step comes before Start";
+    EXPECT_EQ(std::count(log.begin(), log.end(), "late"), 3);
 }
 
 TEST(Lifecycle, SpawnWakesInsideTheCallAndStartsNextFrameWhenSpawnedDuringUpdate) {
