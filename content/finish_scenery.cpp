@@ -98,7 +98,7 @@ void BuildStage(hw::GameObject& root) {
 
 void BuildBalloons(hw::GameObject& root) {
     auto& balloons = Child(root, "Baloons");
-    balloons.tag = "Baloons";
+    balloons.SetTag("Baloons");
     const glm::vec4 colours[] = {{0.95f, 0.2f, 0.25f, 1},
                                  {1.0f, 0.85f, 0.1f, 1},
                                  {0.2f, 0.55f, 1.0f, 1},
@@ -120,7 +120,7 @@ void BuildBalloons(hw::GameObject& root) {
 
 void BuildConfetti(hw::GameObject& root) {
     auto& confetti = Child(root, "Confetti", {0, 15, 26});
-    confetti.tag = "Confetti";
+    confetti.SetTag("Confetti");
     auto& ps = confetti.AddComponent<hw::ParticleSystem>(EffectLook(ParticleEffect::Confetti));
     ps.boxSize = {32.0f, 1.0f, 54.0f};
     ps.rateOverTime = 160;
@@ -131,7 +131,7 @@ void BuildWeight(hw::GameObject& end, int index, const hw::MaterialPtr& iron) {
     const glm::vec3 above = FinishCarAt[index] + glm::vec3(0, 16, 0);
     auto& weight = Child(end, "DropWeight" + std::to_string(index + 1), above);
     weight.SetActive(false);
-    weight.tag = "Hurdles";
+    weight.SetTag("Hurdles");
     hw::MeshBuilder b;
     b.Box({0, 0, 0}, {3.0f, 1.6f, 3.0f}, {0.18f, 0.18f, 0.2f, 1});
     b.Box({0, 0.85f, 0}, {1.2f, 0.3f, 1.2f}, {0.3f, 0.3f, 0.32f, 1});
@@ -302,7 +302,7 @@ hw::GameObject& BuildFinishScenery(hw::GameObject& anchor, int levelNumber) {
     BuildConfetti(root);
 
     auto& end = Child(root, "EndScene");
-    end.tag = "EndScene";
+    end.SetTag("EndScene");
     auto iron = Plain("Drop weight");
     BuildWeight(end, 0, iron);                                                 // 0
     BuildWeight(end, 1, iron);                                                 // 1

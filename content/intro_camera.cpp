@@ -46,7 +46,7 @@ glm::quat Facing(glm::vec3 from, glm::vec3 to) {
 
 hw::GameObject& BuildIntroCamera(hw::Scene& scene) {
     auto& cam = scene.CreateRoot("CutSceneCam");
-    cam.tag = "CutSceneCam";
+    cam.SetTag("CutSceneCam");
     cam.transform().localPosition = {0, 40, -40};
     cam.transform().localRotation = Facing({0, 40, -40}, {0, 0, 40});
     auto& camera = cam.AddComponent<hw::Camera>();

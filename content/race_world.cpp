@@ -71,7 +71,7 @@ RaceWorld BuildRaceWorld(hw::Scene& scene) {
     setup.PickCheckPoint = &pick;
 
     auto& main = scene.CreateRoot("Main Camera");
-    main.tag = "MainCamera";
+    main.SetTag("MainCamera");
     main.transform().localPosition = {0, 3, -8};
     auto& camera = main.AddComponent<hw::Camera>();
     camera.farClipPlane = 1000;

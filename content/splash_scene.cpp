@@ -11,7 +11,7 @@ using namespace ui_factory;
 
 hw::GameObject& BuildSceneCamera(hw::Scene& scene) {
     auto& cam = scene.CreateRoot("Main Camera");
-    cam.tag = "MainCamera";
+    cam.SetTag("MainCamera");
     cam.AddComponent<hw::Camera>();
     cam.transform().localPosition = {0, 6, -14};
     cam.transform().LookAt({0, 1, 0});

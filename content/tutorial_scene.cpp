@@ -107,7 +107,7 @@ void BuildTutorialScene(hw::Scene& scene) {
     BuildTutorialTitle(intro, script);
 
     auto& driving = scene.CreateRoot("Main Camera");
-    driving.tag = "MainCamera";
+    driving.SetTag("MainCamera");
     driving.SetActive(false);
     auto& camera = driving.AddComponent<hw::Camera>();
     camera.farClipPlane = 1000;

@@ -104,7 +104,7 @@ json ObjectState(GameObject& o) {
     s["name"] = o.name;
     s["active"] = o.activeInHierarchy();
     s["activeSelf"] = o.activeSelf();
-    s["tag"] = o.tag;
+    s["tag"] = o.tag();
     const glm::vec3 p = o.transform().position();
     s["position"] = {p.x, p.y, p.z};
     s["childCount"] = o.childCount();

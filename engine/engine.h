@@ -100,8 +100,12 @@ class Engine {
 
     // Look-ups find active objects only (path look-ups also inactive ones).
     /// An active object with the tag: the first in tree order, then the same one while it stays active,
-    /// tagged and alive (the race asks for the player's car every frame).
+    /// tagged and alive (the race asks for the player's car every frame). That none has it is kept too,
+    /// until the tree next changes: the car is asked for every frame while it is gone.
     GameObject* FindWithTag(std::string_view tag) const;
+    /// Said by objects of this engine's scenes whenever an object is activated or deactivated, moved in
+    /// the tree, added, destroyed or retagged.
+    void NoteTreeChange() { ++treeVersion_; }
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     GameObject* Find(std::string_view name) const;
     /// "Root/Child/Child[1]": the second child named Child. Inactive objects are found too.
@@ -278,7 +282,12 @@ class Engine {
 
     std::unordered_map<std::type_index, Handle<Component>> instances_;
     std::unordered_map<std::type_index, std::any> services_;
-    mutable std::unordered_map<std::string, Handle<GameObject>> tagFound_;
+    struct TagLookUp {
+        Handle<GameObject> found;
+        std::uint64_t missingSince = 0;  // the tree version in which none had the tag; 0: not known
+    };
+    mutable std::unordered_map<std::string, TagLookUp> tagLookUps_;
+    std::uint64_t treeVersion_ = 1;
 };
 
 }  // namespace hw

@@ -45,6 +45,7 @@ void Engine::DestroyNow(GameObject& object) {
         c->destroyed_ = true;
     }
     object.destroyed_ = true;
+    NoteTreeChange();
     if (object.parent_)
         object.parent_->RemoveChild(&object);
     else if (object.scene_)
@@ -89,6 +90,7 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
     if (root.scene_) root.scene_->RemoveRoot(&root);
     persistent_->roots_.push_back(shared);
     root.SetSceneRecursive(persistent_.get());
+    NoteTreeChange();
 }
 
 void Engine::VisitObjects(const std::function<void(GameObject&)>& visit) const {
@@ -125,25 +127,21 @@ void Engine::VisitActiveObjects(const std::function<bool(GameObject&)>& visit) c
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
-    auto matches = [tag](const GameObject& o) { return o.tag == tag && o.activeInHierarchy(); };
-    std::string key(tag);
-    auto cached = tagFound_.find(key);
-    if (cached != tagFound_.end()) {
-        if (GameObject* o = cached->second.get(); o && matches(*o)) return o;
-    }
+    auto matches = [tag](const GameObject& o) { return o.tag() == tag && o.activeInHierarchy(); };
+    TagLookUp& known = tagLookUps_[std::string(tag)];
+    if (GameObject* o = known.found.get(); o && matches(*o)) return o;
+    if (!known.found && known.missingSince == treeVersion_) return nullptr;
     GameObject* found = FindActiveIn(scene_->roots_, matches);
     if (!found) found = FindActiveIn(persistent_->roots_, matches);
-    if (found)
-        tagFound_[std::move(key)] = Handle<GameObject>(found);
-    else if (cached != tagFound_.end())
-        tagFound_.erase(cached);
+    known.found = Handle<GameObject>(found);
+    known.missingSince = found ? 0 : treeVersion_;
     return found;
 }
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     VisitObjects([&](GameObject& o) {
-        if (o.tag == tag && o.activeInHierarchy()) out.push_back(&o);
+        if (o.tag() == tag && o.activeInHierarchy()) out.push_back(&o);
     });
     return out;
 }

@@ -58,6 +58,7 @@ void Engine::SwitchIn(std::unique_ptr<Scene> next) {
     TearDownScene(*old);
     old.reset();
     scene_->live_ = true;
+    NoteTreeChange();
     auto roots = scene_->roots_;
     for (auto& r : roots)
         if (r->activeSelf_ && r->scene_ == scene_.get()) ActivateTree(*r);

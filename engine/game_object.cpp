@@ -37,6 +37,15 @@ void GameObject::RefreshActiveInTree() {
     for (auto& c : children_) c->RefreshActiveInTree();
 }
 
+void GameObject::NoteTreeChange() {
+    if (scene_) scene_->engine().NoteTreeChange();
+}
+
+void GameObject::SetTag(std::string tag) {
+    tag_ = std::move(tag);
+    NoteTreeChange();
+}
+
 bool GameObject::live() const {
     return scene_ && scene_->live() && !destroyed_;
 }
@@ -46,6 +55,7 @@ void GameObject::SetActive(bool active) {
     const bool wasActive = activeInHierarchy();
     activeSelf_ = active;
     RefreshActiveInTree();
+    NoteTreeChange();
     if (!live()) return;
     if (wasActive && !active) scene_->engine().DeactivateTree(*this);
     if (!wasActive && activeInHierarchy()) scene_->engine().ActivateTree(*this);
@@ -112,6 +122,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPose) {
         parent_->RemoveChild(this);
     else if (scene_)
         scene_->RemoveRoot(this);
+    NoteTreeChange();  // in the scene it leaves
     parent_ = newParent;
     RefreshActiveInTree();
     if (newParent) {
@@ -120,6 +131,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPose) {
     } else if (scene_) {
         scene_->roots_.push_back(self);
     }
+    NoteTreeChange();  // and in the one it joins
     if (keepWorldPose) {
         transform_.SetPosition(worldPos);
         transform_.SetRotation(worldRot);
@@ -143,6 +155,7 @@ GameObject& GameObject::AdoptChild(std::shared_ptr<GameObject> child) {
     child->RefreshActiveInTree();
     child->SetSceneRecursive(scene_);
     children_.push_back(std::move(child));
+    NoteTreeChange();
     if (live() && ref.activeInHierarchy()) scene_->engine().ActivateTree(ref);
     return ref;
 }

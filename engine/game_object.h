@@ -24,7 +24,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     GameObject& operator=(const GameObject&) = delete;
 
     std::string name;
-    std::string tag = "Untagged";
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag);
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -132,7 +133,10 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     void RemoveChild(GameObject* child);
     // Called wherever an object's own flag or its parent changes: the whole subtree below may follow.
     void RefreshActiveInTree();
+    // Tells the engine of the scene, if any, that look-ups over the tree may now answer otherwise.
+    void NoteTreeChange();
 
+    std::string tag_ = "Untagged";
     Transform transform_;
     bool activeSelf_ = true;
     // Whether it and every ancestor are active: asked for every component in every pass of a frame,

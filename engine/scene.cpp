@@ -19,6 +19,7 @@ GameObject& Scene::AddRoot(std::shared_ptr<GameObject> root) {
     root->RefreshActiveInTree();
     root->SetSceneRecursive(this);
     roots_.push_back(std::move(root));
+    engine_.NoteTreeChange();
     if (live_ && ref.activeInHierarchy()) engine_.ActivateTree(ref);
     return ref;
 }

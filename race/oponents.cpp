@@ -77,7 +77,7 @@ void _Oponents::Crash() {
 
 void _Oponents::OnTriggerEnter(hw::Collider& other) {
     hw::GameObject& trigger = other.gameObject();
-    const std::string& tag = trigger.tag;
+    const std::string& tag = trigger.tag();
     if (tag == "MissionClear") {
         if (ClearCheck) return;
         auto* ui = _UIManager::instance();
@@ -102,7 +102,7 @@ void _Oponents::OnTriggerEnter(hw::Collider& other) {
 }
 
 void _Oponents::OnTriggerExit(hw::Collider& other) {
-    if (other.gameObject().tag != "AICarStop") return;
+    if (other.gameObject().tag() != "AICarStop") return;
     if (auto* rb = body()) rb->isKinematic = false;
 }
 

@@ -71,7 +71,7 @@ void _Player::OnCollisionEnter(const hw::Collision& collision) {
 
 void _Player::OnTriggerEnter(hw::Collider& other) {
     hw::GameObject& trigger = other.gameObject();
-    const std::string& tag = trigger.tag;
+    const std::string& tag = trigger.tag();
     auto* ui = _UIManager::instance();
     auto* setup = _LevelHandler::instance();
 

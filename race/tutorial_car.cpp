@@ -65,7 +65,7 @@ void TutorialCar::camera5() {
 }
 
 void TutorialCar::OnTriggerEnter(hw::Collider& other) {
-    if (other.gameObject().tag != "MissionClear") return;
+    if (other.gameObject().tag() != "MissionClear") return;
     if (auto* body = GetComponent<hw::Rigidbody>()) body->drag = 2.0f;
     if (auto* car = GetComponent<VehicleController>()) car->StopEngine();
     SetActive(confettiparticle, true);

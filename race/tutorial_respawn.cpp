@@ -14,10 +14,10 @@ void TutorialRespawn::Start() {
 
 void TutorialRespawn::OnTriggerEnter(hw::Collider& other) {
     hw::GameObject& trigger = other.gameObject();
-    if (trigger.tag == "CheckPoint") {
+    if (trigger.tag() == "CheckPoint") {
         // The checkpoint's root stands on the deck, facing along the course.
         lastCheckpoint_ = trigger.parent();
-    } else if (trigger.tag == "GameOver" && !falling_) {
+    } else if (trigger.tag() == "GameOver" && !falling_) {
         falling_ = true;
         Invoke(&TutorialRespawn::PutBack, delay);
     }

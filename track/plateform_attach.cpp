@@ -8,7 +8,7 @@ namespace highwire {
 
 namespace {
 bool IsPlayer(const hw::Collider& c) {
-    return c.gameObject().tag == "Player";
+    return c.gameObject().tag() == "Player";
 }
 }  // namespace
 

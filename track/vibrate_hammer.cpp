@@ -9,11 +9,11 @@
 namespace highwire {
 
 void VibrateHammer::OnTriggerEnter(hw::Collider& other) {
-    if (other.gameObject().tag == "Player") vibratecheck = true;
+    if (other.gameObject().tag() == "Player") vibratecheck = true;
 }
 
 void VibrateHammer::OnTriggerExit(hw::Collider& other) {
-    if (other.gameObject().tag == "Player") vibratecheck = false;
+    if (other.gameObject().tag() == "Player") vibratecheck = false;
 }
 
 void VibrateHammer::VibrateFunc() {

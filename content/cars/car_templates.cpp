@@ -161,7 +161,7 @@ hw::Template PlayerCarTemplate(hw::Engine& engine, int index) {
     auto kit = KitOf(engine, index);
     return {"PlayerCar" + std::to_string(index), [kit] {
                 auto car = hw::GameObject::Create("PlayerCar " + kit->data.name);
-                car->tag = "Player";
+                car->SetTag("Player");
                 AddBody(*car, *kit);
                 auto brake = BrakeMaterial(*kit);
                 const auto wheels = AddLooks(*car, *kit, brake);
@@ -177,7 +177,7 @@ hw::Template PlayerCarTemplate(hw::Engine& engine, int index) {
                 };
                 car->AddComponent<PlayerCarInput>();
                 auto& wreck = AddWreck(*car, "DestroyCar", *kit, false);
-                wreck.tag = "PlayerDestroyCar";
+                wreck.SetTag("PlayerDestroyCar");
                 wreck.AddComponent<PlayerCarExplosion>();
                 wreck.AddComponent<WreckBlast>();
                 auto& rules = car->AddComponent<_Player>();
@@ -191,7 +191,7 @@ hw::Template TutorialCarTemplate(hw::Engine& engine, int index) {
     auto kit = KitOf(engine, index);
     return {"TutorialCar" + std::to_string(index), [kit] {
                 auto car = hw::GameObject::Create("TutorialCar " + kit->data.name);
-                car->tag = "Player";
+                car->SetTag("Player");
                 AddBody(*car, *kit);
                 const auto wheels = AddLooks(*car, *kit, BrakeMaterial(*kit));
                 auto& vc = AddController(*car, *kit, wheels);
@@ -208,7 +208,7 @@ hw::Template ShowCarTemplate(hw::Engine& engine, int index) {
     auto kit = KitOf(engine, index);
     return {"ShowCar" + std::to_string(index), [kit] {
                 auto car = hw::GameObject::Create("ShowCar " + kit->data.name);
-                car->tag = "AICar";
+                car->SetTag("AICar");
                 AddBody(*car, *kit);
                 const auto wheels = AddLooks(*car, *kit, BrakeMaterial(*kit));
                 auto& vc = AddController(*car, *kit, wheels);
@@ -222,7 +222,7 @@ hw::Template OpponentCarTemplate(hw::Engine& engine, int index) {
     auto kit = KitOf(engine, index);
     return {"AICar" + std::to_string(index), [kit] {
                 auto car = hw::GameObject::Create("AICar " + kit->data.name);
-                car->tag = "AICar";
+                car->SetTag("AICar");
                 AddBody(*car, *kit);
                 const auto wheels = AddLooks(*car, *kit, BrakeMaterial(*kit));
                 auto& vc = AddController(*car, *kit, wheels);

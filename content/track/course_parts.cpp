@@ -8,7 +8,7 @@ namespace highwire {
 
 hw::GameObject& MakeChild(hw::GameObject& parent, const std::string& name, const std::string& tag) {
     hw::GameObject& o = parent.AddChild(name);
-    o.tag = tag;
+    o.SetTag(tag);
     return o;
 }
 

@@ -173,7 +173,7 @@ void PhysicsWorld::Impl::DeliverCollision(const PairRecord& p) {
         Collision c;
         c.collider = Handle<Collider>(other);
         c.gameObject = Handle<GameObject>(&other->gameObject());
-        c.tag = other->gameObject().tag;
+        c.tag = other->gameObject().tag();
         GameObject* ob = otherBody.get();
         c.rigidbody = ob ? Handle<Rigidbody>(ob->GetComponent<Rigidbody>()) : Handle<Rigidbody>();
         c.root = Handle<GameObject>(&other->gameObject().root());

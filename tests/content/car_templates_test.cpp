@@ -40,7 +40,7 @@ struct Ground : ::testing::Test {
 TEST_F(Ground, APlayerCarStandsOnItsFourWheelsWithItsHiddenWreckAndBrakeLight) {
     auto& car = Spawn(PlayerCarTemplate(engine, 3));
     engine.Frames(90);
-    EXPECT_EQ(car.tag, "Player");
+    EXPECT_EQ(car.tag(), "Player");
     auto* vc = car.GetComponent<VehicleController>();
     ASSERT_NE(vc, nullptr);
     EXPECT_EQ(vc->GroundedWheels(), 4);
@@ -57,7 +57,7 @@ TEST_F(Ground, APlayerCarStandsOnItsFourWheelsWithItsHiddenWreckAndBrakeLight) {
     ASSERT_TRUE(rules->DestroyCar);
     EXPECT_EQ(rules->DestroyCar->parent(), &car);
     EXPECT_FALSE(rules->DestroyCar->activeSelf());
-    EXPECT_EQ(rules->DestroyCar->tag, "PlayerDestroyCar");
+    EXPECT_EQ(rules->DestroyCar->tag(), "PlayerDestroyCar");
     EXPECT_NE(rules->DestroyCar->GetComponent<PlayerCarExplosion>(), nullptr);
     ASSERT_NE(rules->BrakeMats, nullptr);
     EXPECT_EQ(car.FindChild("BrakeLights")->GetComponent<hw::MeshRenderer>()->material, rules->BrakeMats);
@@ -95,7 +95,7 @@ TEST_F(Ground, TheFastestCarOfTheGarageOutrunsTheFirst) {
 
 TEST_F(Ground, AnOpponentWaitsForTheStartWithItsDriverAndRaceRules) {
     auto& car = Spawn(OpponentCarTemplate(engine, 5));
-    EXPECT_NE(car.tag, "Player");
+    EXPECT_NE(car.tag(), "Player");
     auto* vc = car.GetComponent<VehicleController>();
     ASSERT_NE(vc, nullptr);
     EXPECT_FALSE(vc->ControlEnabled);
@@ -136,7 +136,7 @@ TEST_F(Ground, AWeightDroppedOnAFinishCarLeavesItsWreckBehind) {
     engine.Frames(30);
     EXPECT_NEAR(car.transform().position().y, 0.0f, 0.05f) << "stands on the ground";
     auto& weight = engine.CreateObject("Weight");
-    weight.tag = "Hurdles";
+    weight.SetTag("Hurdles");
     weight.transform().localPosition = {0, 6, 0};
     weight.AddComponent<hw::BoxCollider>().size = {2, 1, 2};
     weight.AddComponent<hw::Rigidbody>().mass = 3000;

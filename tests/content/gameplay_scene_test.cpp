@@ -140,7 +140,7 @@ TEST_F(GamePlayScene, TheCarsOfTheRaceAreTheChosenCarAndTwoHeldOpponents) {
     engine.Frame();
     auto* car = setup().SpawnCar.get();
     ASSERT_NE(car, nullptr);
-    EXPECT_EQ(car->tag, "Player");
+    EXPECT_EQ(car->tag(), "Player");
     const auto& data = highwire::CarCatalog::Of(engine).car(6);
     EXPECT_FLOAT_EQ(car->GetComponent<highwire::VehicleController>()->stats.topSpeed, data.stats.topSpeed);
     for (auto* opponent : {setup().LeftSideOponet.get(), setup().RightSideOponent.get()}) {
@@ -150,7 +150,7 @@ TEST_F(GamePlayScene, TheCarsOfTheRaceAreTheChosenCarAndTwoHeldOpponents) {
     }
     auto* leftDriver = setup().LeftSideOponet->GetComponent<highwire::AiDriver>();
     ASSERT_TRUE(leftDriver->Path);
-    EXPECT_EQ(leftDriver->Path->gameObject().tag, "LeftWayPoint");
+    EXPECT_EQ(leftDriver->Path->gameObject().tag(), "LeftWayPoint");
 }
 
 TEST_F(GamePlayScene, TheSwitchedOnLevelCarriesItsFinishSceneryNumberedAsTheRulesAddressIt) {
@@ -175,7 +175,7 @@ TEST_F(GamePlayScene, TheSwitchedOnLevelCarriesItsFinishSceneryNumberedAsTheRule
         end->GetChild(i)->GetComponentsInChildren(cars, true);
         EXPECT_EQ(cars.size(), 1u) << "child " << i;
     }
-    for (int i : {0, 1}) EXPECT_EQ(end->GetChild(i)->tag, "Hurdles");
+    for (int i : {0, 1}) EXPECT_EQ(end->GetChild(i)->tag(), "Hurdles");
     std::vector<highwire::ChrRamdom*> spots;
     end->GetChild(10)->GetComponentsInChildren(spots, true);
     ASSERT_GE(spots.size(), 3u);
@@ -388,7 +388,7 @@ TEST_F(GamePlayScene, ACrashIntoAHazardThrowsTheWreckApartInSlowMotionAndBringsA
     ASSERT_NE(car, nullptr);
     // A hazard right in front of the car, which runs into it.
     auto& hazard = engine.CreateObject("Hazard");
-    hazard.tag = "Hurdles";
+    hazard.SetTag("Hurdles");
     hazard.transform().SetPosition(car->transform().position() + car->transform().forward() * 6.0f +
                                    glm::vec3(0, 1, 0));
     hazard.transform().SetRotation(car->transform().rotation());

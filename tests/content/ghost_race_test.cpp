@@ -79,7 +79,7 @@ GhostedRun Drive(const std::filesystem::path& data, int mode, int level) {
             std::vector<hw::Collider*> colliders;
             model->GetComponentsInChildren<hw::Collider>(colliders, true);
             run.ghostHasPhysics |= !colliders.empty() || model->GetComponent<hw::Rigidbody>() != nullptr ||
-                                   model->tag != "Untagged";
+                                   model->tag() != "Untagged";
         }
     }
     run.finishTime = tracker->FinishTime();

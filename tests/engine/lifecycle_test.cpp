@@ -150,7 +150,7 @@ TEST(Lifecycle, DestructionIsDeferredToTheEndOfTheFrameAndEmptiesHandles) {
     Log log;
     hw::Engine engine;
     auto& o = engine.CreateObject("O");
-    o.tag = "Thing";
+    o.SetTag("Thing");
     o.AddComponent<Recorder>(&log, "o");
     hw::Handle<hw::GameObject> handle(&o);
     hw::Handle<Recorder> component(o.GetComponent<Recorder>());
@@ -240,12 +240,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Hierarchy, LookUpsFindActiveObjectsAndPathsChooseAmongSameNamedSiblings) {
     hw::Engine engine;
     auto& root = engine.CreateObject("Root");
-    root.AddChild("Button").tag = "Btn";
+    root.AddChild("Button").SetTag("Btn");
     auto& second = root.AddChild("Button");
-    second.tag = "Btn";
+    second.SetTag("Btn");
     second.AddChild("Lock");
     auto& hidden = root.AddChild("Hidden");
-    hidden.tag = "Btn";
+    hidden.SetTag("Btn");
     hidden.SetActive(false);
 
     EXPECT_EQ(engine.FindByPath("Root/Button[1]/Lock"), second.GetChild(0));
@@ -293,13 +293,14 @@ TEST(Hierarchy, TagLookUpLooksAgainOnceItsFindIsInactiveRetaggedOrDestroyed) {
     auto& a = engine.CreateObject("A");
     auto& b = engine.CreateObject("B");
     auto& shelf = engine.CreateObject("Shelf");
-    a.tag = b.tag = "Player";
+    a.SetTag("Player");
+    b.SetTag("Player");
     EXPECT_EQ(engine.FindWithTag("Player"), &a) << "the first in tree order";
     a.SetActive(false);
     EXPECT_EQ(engine.FindWithTag("Player"), &b);
     a.SetActive(true);
     EXPECT_EQ(engine.FindWithTag("Player"), &b) << "still a valid answer";
-    b.tag = "Wreck";
+    b.SetTag("Wreck");
     EXPECT_EQ(engine.FindWithTag("Player"), &a);
     shelf.SetActive(false);
     a.SetParent(&shelf);
@@ -309,8 +310,52 @@ TEST(Hierarchy, TagLookUpLooksAgainOnceItsFindIsInactiveRetaggedOrDestroyed) {
     engine.Frame();
     EXPECT_EQ(engine.FindWithTag("Player"), nullptr);
     auto& c = engine.CreateObject("C");
-    c.tag = "Player";
+    c.SetTag("Player");
     EXPECT_EQ(engine.FindWithTag("Player"), &c);
+}
+
+// That no object has a tag is remembered, so it must be forgotten by every change that could give
+// one the tag: each case starts from a look-up that found none and makes one appear.
+TEST(Hierarchy, AMissingTagIsLookedForAgainAfterEveryKindOfChange) {
+    struct Case {
+        const char* name;
+        std::function<void(hw::Engine&, hw::GameObject& hidden, hw::GameObject& shelf)> change;
+    };
+    const std::vector<Case> cases = {
+        {"activated", [](auto&, hw::GameObject& hidden, auto&) { hidden.SetActive(true); }},
+        {"retagged", [](auto&, auto&, hw::GameObject& shelf) { shelf.SetTag("Player"); }},
+        {"moved out of an inactive parent",
+         [](auto&, hw::GameObject& hidden, hw::GameObject& shelf) {
+             hidden.SetActive(true);  // nothing found yet: its parent is off
+             hidden.SetParent(&shelf);
+         }},
+        {"added as a child",
+         [](auto&, auto&, hw::GameObject& shelf) { shelf.AddChild("New").SetTag("Player"); }},
+        {"adopted",
+         [](auto&, auto&, hw::GameObject& shelf) {
+             auto tree = hw::GameObject::Create("Built");
+             tree->SetTag("Player");
+             shelf.AdoptChild(std::move(tree));
+         }},
+        {"created", [](hw::Engine& engine, auto&, auto&) { engine.CreateObject("Root").SetTag("Player"); }},
+    };
+    for (const auto& c : cases) {
+        hw::Engine engine;
+        auto& off = engine.CreateObject("Off");
+        auto& shelf = engine.CreateObject("Shelf");
+        auto& hidden = off.AddChild("Car");
+        hidden.SetTag("Player");
+        hidden.SetActive(false);
+        off.SetActive(false);
+        ASSERT_EQ(engine.FindWithTag("Player"), nullptr) << c.name;
+        if (std::string(c.name) == "activated") off.SetActive(true);
+        ASSERT_EQ(engine.FindWithTag("Player"), nullptr) << c.name;
+        c.change(engine, hidden, shelf);
+        const hw::GameObject* found = engine.FindWithTag("Player");
+        ASSERT_NE(found, nullptr) << c.name;
+        EXPECT_EQ(found->tag(), "Player") << c.name;
+        EXPECT_TRUE(found->activeInHierarchy()) << c.name;
+    }
 }
 
 // Whether an object is active in the hierarchy is kept up to date, not walked: after any run of

@@ -308,7 +308,7 @@ TEST(PlayerCar, GiveLifeBringsTheCameraBackClearsALeftoverWreckAndRespawns) {
     auto* camera = race.ui().MainCamera->GetComponent<hw::Camera>();
     camera->SetEnabled(false);
     auto& leftover = race.engine.CreateObject("OldWreck");
-    leftover.tag = "PlayerDestroyCar";
+    leftover.SetTag("PlayerDestroyCar");
     hw::Handle<hw::GameObject> wreck = &leftover;
     hw::Handle<hw::GameObject> old = race.car();
     race.player()->GiveLife();

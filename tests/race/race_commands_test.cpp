@@ -97,7 +97,7 @@ TEST(RaceCommands, AutopilotTakesThePlayersCarAndGivesItBack) {
     Commands c;
     hw::PhysicsWorld::Of(c.engine);
     auto& car = c.engine.CreateObject("PlayerCar");
-    car.tag = "Player";
+    car.SetTag("Player");
     car.AddComponent<VehicleController>();
     json a = c.Send(R"({"cmd":"autopilot","on":true})");
     EXPECT_EQ(a["ok"], true);
@@ -119,7 +119,7 @@ TEST(RaceCommands, AutopilotSwitchesBetweenTheCarefulAndTheNaiveDriver) {
     Commands c;
     hw::PhysicsWorld::Of(c.engine);
     auto& car = c.engine.CreateObject("PlayerCar");
-    car.tag = "Player";
+    car.SetTag("Player");
     car.AddComponent<VehicleController>();
     AutopilotSwitch& pilot = AutopilotSwitch::Of(c.engine);
     pilot.SetOn(true);
@@ -144,7 +144,7 @@ TEST(RaceCommands, AutopilotSwitchedOnBeforeThereIsACarTakesTheFirstOne) {
     EXPECT_EQ(a["on"], true);
     EXPECT_TRUE(a["car"].is_null());
     auto& car = c.engine.CreateObject("PlayerCar");
-    car.tag = "Player";
+    car.SetTag("Player");
     car.AddComponent<VehicleController>();
     c.engine.Frame();
     EXPECT_TRUE(car.GetComponent<Autopilot>());

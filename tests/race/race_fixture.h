@@ -51,7 +51,7 @@ inline hw::MeshPtr FlatPiece(float width, float length) {
 inline hw::GameObject& TriggerBox(hw::GameObject& parent, const std::string& name, const std::string& tag,
                                   glm::vec3 position, glm::vec3 size) {
     auto& o = parent.AddChild(name);
-    o.tag = tag;
+    o.SetTag(tag);
     o.transform().localPosition = position;
     auto& box = o.AddComponent<hw::BoxCollider>();
     box.size = size;
@@ -73,11 +73,11 @@ inline hw::Template RaceCarTemplate(int number) {
     const std::string name = "Car" + std::to_string(number);
     return {name, [name] {
                 auto car = hw::GameObject::Create(name);
-                car->tag = "Player";
+                car->SetTag("Player");
                 CarBody(*car);
                 auto& rules = car->AddComponent<highwire::_Player>();
                 auto& wreck = car->AddChild("Wreck");
-                wreck.tag = "PlayerDestroyCar";
+                wreck.SetTag("PlayerDestroyCar");
                 wreck.SetActive(false);
                 rules.DestroyCar = &wreck;
                 rules.BrakeMats = hw::MakeMaterial({1, 0, 0, 1}, name + "Brake");
@@ -213,7 +213,7 @@ struct RaceScene {
             helper.Checkpoints.push_back(&checkpoint);
         }
         auto& hazard = level.AddChild("Hazard");
-        hazard.tag = "Hurdles";
+        hazard.SetTag("Hurdles");
         hazard.transform().localPosition = {0, 1, HazardZ};
         hazard.AddComponent<hw::BoxCollider>().size = {12, 2, 1};
         hazard.SetActive(false);  // tests switch it on where they want a crash
@@ -231,7 +231,7 @@ struct RaceScene {
         auto& ui = root.AddComponent<highwire::_UIManager>();
         if (!runRaceScreen) ui.SetEnabled(false);
         auto& camera = s.CreateRoot("MainCamera");
-        camera.tag = "MainCamera";
+        camera.SetTag("MainCamera");
         camera.AddComponent<hw::Camera>();
         ui.MainCamera = &camera;
         auto& respawn = root.AddChild("RespawnBtn");

@@ -56,14 +56,14 @@ class EnableCounter : public hw::Component {
 inline hw::Template PlayerCarTemplate() {
     return {"Car", [] {
                 auto car = hw::GameObject::Create("Car");
-                car->tag = "Player";
+                car->SetTag("Player");
                 car->AddComponent<hw::BoxCollider>().size = {1.8f, 1.0f, 4.0f};
                 car->AddComponent<hw::Rigidbody>().mass = 1200.0f;
                 car->AddComponent<highwire::VehicleController>();
                 auto& player = car->AddComponent<highwire::_Player>();
                 player.BrakeMats = hw::MakeMaterial({1, 0, 0, 1}, "Brake");
                 auto& wreck = car->AddChild("Wreck");
-                wreck.tag = "PlayerDestroyCar";
+                wreck.SetTag("PlayerDestroyCar");
                 wreck.AddComponent<highwire::PlayerCarExplosion>();
                 wreck.SetActive(false);
                 player.DestroyCar = &wreck;
@@ -165,7 +165,7 @@ struct RaceScreen {
         ASSERT_NE(car, nullptr);
         hw::Handle<hw::GameObject> before(car);
         auto& hazard = engine.CreateObject("Press");
-        hazard.tag = "Hurdles";
+        hazard.SetTag("Hurdles");
         hazard.transform().localPosition = car->transform().position() + glm::vec3(0, 0.6f, 0);
         hazard.AddComponent<hw::BoxCollider>().size = {3, 1, 5};
         for (int i = 0; i < 60 && before; ++i) engine.Frame();
@@ -195,7 +195,7 @@ struct RaceScreen {
             auto& level = s.CreateRoot("Level" + std::to_string(n));
             auto point = [&](const char* name, glm::vec3 at) {
                 auto& o = level.AddChild(name);
-                o.tag = name;
+                o.SetTag(name);
                 o.transform().localPosition = at;
             };
             const float x = 100.0f * n;
@@ -205,7 +205,7 @@ struct RaceScreen {
             point("Confetti", {x, 0, 40});
             point("Baloons", {x, 0, 40});
             auto& end = level.AddChild("EndScene");
-            end.tag = "EndScene";
+            end.SetTag("EndScene");
             for (int i = 0; i <= 12; ++i) end.AddChild("End" + std::to_string(i)).SetActive(false);
             level.SetActive(false);
             handler.Levels.push_back(&level);
@@ -214,11 +214,11 @@ struct RaceScreen {
         }
 
         auto& mainCamera = s.CreateRoot("Main Camera");
-        mainCamera.tag = "MainCamera";
+        mainCamera.SetTag("MainCamera");
         auto& camera = mainCamera.AddComponent<hw::Camera>();
         camera.SetEnabled(false);  // on at GO
         auto& cutScene = s.CreateRoot("CutSceneCam");
-        cutScene.tag = "CutSceneCam";
+        cutScene.SetTag("CutSceneCam");
         cutScene.AddComponent<hw::Camera>();
         cutScene.AddComponent<hw::Animator>();
         auto& light = s.CreateRoot("Directional Light").AddComponent<hw::Light>();

@@ -19,7 +19,7 @@ namespace race_test {
 inline hw::Template CarTemplate(const std::string& name) {
     return {name, [name] {
                 auto car = hw::GameObject::Create(name);
-                car->tag = "Player";
+                car->SetTag("Player");
                 car->AddComponent<highwire::_Player>();
                 return car;
             }};
@@ -44,7 +44,7 @@ inline hw::Template WreckTemplate(const std::string& name) {
 inline hw::GameObject& Point(hw::GameObject& parent, const std::string& name, const std::string& tag,
                              glm::vec3 position, float yawDegrees = 0.0f) {
     auto& o = parent.AddChild(name);
-    o.tag = tag;
+    o.SetTag(tag);
     o.transform().localPosition = position;
     o.transform().localRotation = hw::EulerDegrees({0, yawDegrees, 0});
     return o;
@@ -53,7 +53,7 @@ inline hw::GameObject& Point(hw::GameObject& parent, const std::string& name, co
 // The finish scenery: children 0..12, places 1..3 as children 2..4 with a model of every car.
 inline hw::GameObject& EndScene(hw::GameObject& level) {
     auto& end = level.AddChild("EndScene");
-    end.tag = "EndScene";
+    end.SetTag("EndScene");
     for (int i = 0; i <= 12; ++i) {
         auto& child = end.AddChild("End" + std::to_string(i));
         child.SetActive(false);

@@ -200,7 +200,7 @@ TEST(WreckPieces, AnOpponentWreckFreesItselfAndHidesAfterFiveSeconds) {
 TEST(WreckPieces, AFinishCarHitByAHazardIsReplacedByItsWreck) {
     hw::Engine engine;
     auto& hazard = engine.CreateObject("Hammer");
-    hazard.tag = "Hurdles";
+    hazard.SetTag("Hurdles");
     hazard.AddComponent<hw::BoxCollider>().size = {10, 1, 10};
     auto& floor = engine.CreateObject("Floor");
     floor.transform().localPosition = {40, 0, 0};

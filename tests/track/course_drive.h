@@ -26,7 +26,7 @@ class Probe : public hw::Component {
     double finishedAt = -1.0;
     double fellAt = -1.0;
     void OnTriggerEnter(hw::Collider& other) override {
-        const std::string& tag = other.gameObject().tag;
+        const std::string& tag = other.gameObject().tag();
         triggers.push_back(tag);
         if (tag == "MissionClear" && finishedAt < 0) {
             // As the race does past the line: engine off, rolling to a stop.
@@ -50,11 +50,11 @@ class Probe : public hw::Component {
 class StopRule : public hw::Component {
   public:
     void OnTriggerEnter(hw::Collider& other) override {
-        if (other.gameObject().tag == "AICarStop")
+        if (other.gameObject().tag() == "AICarStop")
             if (auto* rb = GetComponent<hw::Rigidbody>()) rb->isKinematic = true;
     }
     void OnTriggerExit(hw::Collider& other) override {
-        if (other.gameObject().tag == "AICarStop")
+        if (other.gameObject().tag() == "AICarStop")
             if (auto* rb = GetComponent<hw::Rigidbody>()) rb->isKinematic = false;
     }
 };
@@ -85,7 +85,7 @@ struct CourseDrive {
     hw::GameObject& Car(const char* startTag, bool autopilot, const char* pathTag = nullptr) {
         hw::GameObject& at = Start(startTag);
         hw::GameObject& car = engine.CreateObject(autopilot ? "PlayerCar" : "Opponent");
-        car.tag = autopilot ? "Player" : "Untagged";
+        car.SetTag(autopilot ? "Player" : "Untagged");
         car.transform().localPosition = at.transform().position();
         car.transform().localRotation = at.transform().rotation();
         car.AddComponent<highwire::VehicleController>();

@@ -139,7 +139,7 @@ TEST(Autopilot, TheCarDrivesItselfOnceSwitchedOnAndStandsOnceSwitchedOff) {
     CourseDrive drive(PressCourse());
     hw::GameObject& at = drive.Start("PlayerPos");
     hw::GameObject& car = drive.engine.CreateObject("PlayerCar");
-    car.tag = "Player";
+    car.SetTag("Player");
     car.transform().localPosition = at.transform().position();
     auto& vc = car.AddComponent<highwire::VehicleController>();
     auto& toggle = highwire::AutopilotSwitch::Of(drive.engine);
@@ -162,7 +162,7 @@ TEST(Autopilot, FollowsTheCarThatReplacesTheOneItDrove) {
     hw::GameObject& at = drive.Start("PlayerPos");
     auto spawn = [&] {
         hw::GameObject& car = drive.engine.CreateObject("PlayerCar");
-        car.tag = "Player";
+        car.SetTag("Player");
         car.transform().localPosition = at.transform().position();
         car.AddComponent<highwire::VehicleController>();
         return &car;

@@ -20,7 +20,7 @@ namespace {
 
 // Everything tagged `tag` inside a subtree, active or not.
 void Collect(hw::GameObject& o, const std::string& tag, std::vector<hw::GameObject*>& out) {
-    if (o.tag == tag) out.push_back(&o);
+    if (o.tag() == tag) out.push_back(&o);
     for (auto& c : o.children()) Collect(*c, tag, out);
 }
 std::vector<hw::GameObject*> Tagged(hw::GameObject& root, const std::string& tag) {
@@ -61,7 +61,7 @@ struct BuiltLevel {
         filter.hitTriggers = true;
         std::vector<std::string> tags;
         for (auto& hit : hw::PhysicsWorld::Of(engine).RaycastAll(from, {0, -1, 0}, depth, filter))
-            tags.push_back(hit.collider->gameObject().tag);
+            tags.push_back(hit.collider->gameObject().tag());
         return tags;
     }
 };
@@ -123,8 +123,8 @@ TEST_P(EveryLevel, CarriesEveryTaggedPartTheRaceNeeds) {
         hw::GameObject* cp = h.get();
         ASSERT_TRUE(cp);
         ASSERT_GE(cp->childCount(), 4u);
-        EXPECT_EQ(cp->GetChild(0)->tag, "CheckPoint");
-        EXPECT_EQ(cp->GetChild(3)->tag, "AICheckpoint");
+        EXPECT_EQ(cp->GetChild(0)->tag(), "CheckPoint");
+        EXPECT_EQ(cp->GetChild(3)->tag(), "AICheckpoint");
         const glm::vec3 left = cp->GetChild(1)->transform().position(),
                         right = cp->GetChild(2)->transform().position();
         EXPECT_LT(glm::dot(left - cp->transform().position(), cp->transform().right()), -1.5f);
@@ -162,7 +162,7 @@ TEST_P(EveryLevel, CarriesEveryTaggedPartTheRaceNeeds) {
     // Every hazard has what wrecks a car and a stop zone for the opponents.
     for (auto* gate : level.engine.FindObjectsOfType<HazardGate>()) {
         EXPECT_TRUE(gate->stopZone) << gate->gameObject().name;
-        EXPECT_EQ(gate->stopZone->tag, "AICarStop");
+        EXPECT_EQ(gate->stopZone->tag(), "AICarStop");
         if (gate->gameObject().name != "Platform") {
             EXPECT_FALSE(Tagged(gate->gameObject(), "Hurdles").empty()) << gate->gameObject().name;
         }

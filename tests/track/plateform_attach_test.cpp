@@ -26,7 +26,7 @@ struct FloatingCar : ::testing::Test {
         auto& zone = platform.AddComponent<hw::BoxCollider>();
         zone.isTrigger = true;
         zone.size = {8, 3, 8};
-        car.tag = "Player";
+        car.SetTag("Player");
         car.transform().localPosition = {0, 0.5f, 0};
         car.AddComponent<hw::BoxCollider>().size = {1, 0.5f, 2};
         body = &car.AddComponent<hw::Rigidbody>();
@@ -77,7 +77,7 @@ TEST_F(FloatingCar, ACarThatLeftTheTriggerIsNoLongerCarried) {
 }
 
 TEST_F(FloatingCar, ObjectsNotTaggedPlayerAreIgnored) {
-    car.tag = "Untagged";
+    car.SetTag("Untagged");
     StepOnce();
     platform.transform().localPosition.x += 1.0f;
     StepOnce();
@@ -113,7 +113,7 @@ TEST(PlateformAttach, ATweenedPlatformCarriesAStandingCarByItsOwnMovement) {
                     {TweenAnimationStep::Kind::Move, {0, 0, 0}, 4.0f, Ease::Linear}};
 
     auto& car = engine.CreateObject("Car");
-    car.tag = "Player";
+    car.SetTag("Player");
     car.transform().localPosition = {0, 0.6f, 0};
     auto& shape = car.AddComponent<hw::BoxCollider>();
     shape.size = {1.5f, 0.6f, 3};

@@ -24,7 +24,7 @@ struct HammerFixture {
         auto& trigger = zone.AddComponent<hw::BoxCollider>();
         trigger.size = {4, 4, 4};
         trigger.isTrigger = true;
-        car.tag = carTag;
+        car.SetTag(carTag);
         car.transform().localPosition = {20, 0, 0};
         car.AddComponent<hw::BoxCollider>();
         auto& body = car.AddComponent<hw::Rigidbody>();

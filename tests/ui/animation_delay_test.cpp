@@ -49,7 +49,7 @@ struct DelayScene {
         trigger.size = {6, 6, 6};
         trigger.isTrigger = true;
         hw::GameObject& car = engine.CreateObject("car");
-        car.tag = "Player";
+        car.SetTag("Player");
         car.AddComponent<hw::BoxCollider>();
         auto& body = car.AddComponent<hw::Rigidbody>();
         body.isKinematic = true;

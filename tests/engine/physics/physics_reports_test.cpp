@@ -213,7 +213,7 @@ TEST(CollisionReports, EnterOnceWithTheOtherColliderItsTagAndRoot) {
     PhysicsFixture f;
     auto& hazard = f.engine.CreateObject("Hammer");
     auto& head = hazard.AddChild("Head");
-    head.tag = "Hurdles";
+    head.SetTag("Hurdles");
     head.AddComponent<BoxCollider>().size = {2, 2, 2};
     hazard.AddComponent<Rigidbody>().isKinematic = true;
     auto& car = f.Box("Car", {0, 4, 0});

@@ -21,7 +21,7 @@ struct CameraFixture {
           chase(engine.CreateObject("MainCamera").AddComponent<ChaseCamera>()),
           camera(chase.gameObject().AddComponent<hw::Camera>()) {
         testing::AddPad(engine, 800);
-        car.tag = "Player";
+        car.SetTag("Player");
         car.transform().localPosition = {0, 0.6f, -300};
         car.AddComponent<VehicleController>();
     }
@@ -138,7 +138,7 @@ TEST(ChaseCamera, FollowsARespawnedPlayer) {
     f.engine.Frames(10);
     f.engine.Destroy(&f.car);
     auto& next = f.engine.CreateObject("Car2");
-    next.tag = "Player";
+    next.SetTag("Player");
     next.transform().localPosition = {100, 0.6f, 0};
     next.AddComponent<VehicleController>();
     f.engine.Frames(3);

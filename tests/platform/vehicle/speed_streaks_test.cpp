@@ -31,7 +31,7 @@ TEST(SpeedStreaks, ThickenWithSpeedAndMostWithNitro) {
 TEST(SpeedStreaks, FollowThePlayersCar) {
     hw::Engine engine;
     auto& car = engine.CreateObject("Car");
-    car.tag = "Player";
+    car.SetTag("Player");
     car.AddComponent<VehicleController>();
     auto& lines = engine.CreateObject("Streaks");
     auto& particles = lines.AddComponent<hw::ParticleSystem>();
