@@ -17,6 +17,7 @@
 #include "engine/scene.h"
 #include "engine/sequence.h"
 #include "engine/time.h"
+#include "engine/type_map.h"
 
 namespace hw {
 
@@ -147,25 +148,23 @@ class Engine {
     // Single instances: registered by controllers, empty once their object is destroyed.
     template <class T>
     void SetInstance(T* component) {
-        instances_[typeid(T)] = Handle<Component>(component);
+        instances_.Set<T>(Handle<Component>(component));
     }
     template <class T>
     T* GetInstance() const {
-        auto it = instances_.find(typeid(T));
-        if (it == instances_.end()) return nullptr;
-        return static_cast<T*>(it->second.get());
+        const Handle<Component>* instance = instances_.Find<T>();
+        return instance ? static_cast<T*>(instance->get()) : nullptr;
     }
 
     // Services of packages (physics world, input settings, tween runner, ad networks ...).
     template <class T>
     void SetService(std::shared_ptr<T> service) {
-        services_[typeid(T)] = std::move(service);
+        services_.Set<T>(std::move(service));
     }
     template <class T>
     T* GetService() const {
-        auto it = services_.find(typeid(T));
-        if (it == services_.end()) return nullptr;
-        const auto* service = std::any_cast<std::shared_ptr<T>>(&it->second);  // no copy of the pointer
+        const std::any* found = services_.Find<T>();
+        const auto* service = found ? std::any_cast<std::shared_ptr<T>>(found) : nullptr;  // no copy
         return service ? service->get() : nullptr;
     }
 
@@ -280,8 +279,8 @@ class Engine {
     double fixedAccumulator_ = 0;
     bool quitRequested_ = false;
 
-    std::unordered_map<std::type_index, Handle<Component>> instances_;
-    std::unordered_map<std::type_index, std::any> services_;
+    TypeMap<Handle<Component>> instances_;
+    TypeMap<std::any> services_;
     struct TagLookUp {
         Handle<GameObject> found;
         std::uint64_t missingSince = 0;  // the tree version in which none had the tag; 0: not known
