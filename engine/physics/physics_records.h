@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/handle.h"
+#include "engine/local_pose_chain.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -80,13 +81,6 @@ struct BodyRecord {
 };
 
 // One object's local transform as it stood, to notice without any arithmetic that it has not moved.
-struct LocalPoseMark {
-    const GameObject* object = nullptr;
-    glm::vec3 position{0.0f};
-    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 scale{1.0f};
-};
-
 struct ColliderRecord {
     OwnerKind kind = OwnerKind::Collider;
     PhysicsWorld::Impl* world = nullptr;
@@ -110,9 +104,9 @@ struct ColliderRecord {
     bool boundsCurrent = false;
     glm::vec3 lastPosition{0.0f};
     glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    // The local transforms of the object and its parents when it was last found at rest; while every
-    // one is bit for bit the same, so is the world pose, and the step passes it over.
-    std::vector<LocalPoseMark> restMarks;
+    // The local poses of the object and its parents when it was last found at rest; while they stay
+    // the same, so does the world pose, and the step passes it over.
+    LocalPoseChain restPose;
 };
 
 struct PhysicsAccess {

@@ -122,7 +122,7 @@ void PhysicsWorld::Impl::BuildShape(ColliderRecord& rec, const glm::vec3& scale,
     }
     rec.builtScale = scale;
     rec.shapeDirty = false;
-    rec.restMarks.clear();
+    rec.restPose.Clear();
 }
 
 void PhysicsWorld::Impl::AddColliderObject(ColliderRecord& rec) {
@@ -138,7 +138,7 @@ void PhysicsWorld::Impl::AddColliderObject(ColliderRecord& rec) {
     obj.setRestitution(rec.col->bounciness);
     rec.lastPosition = pose.position;
     rec.lastRotation = pose.rotation;
-    rec.restMarks.clear();
+    rec.restPose.Clear();
     if (rec.trigger) {
         obj.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
                               btCollisionObject::CF_KINEMATIC_OBJECT);

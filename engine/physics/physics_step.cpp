@@ -65,7 +65,7 @@ PhysicsWorld::Impl::~Impl() {
 BodyRecord* PhysicsWorld::Impl::FindBodyFor(const Collider& c) const {
     for (const GameObject* o = &c.gameObject(); o; o = o->parent())
         for (auto& comp : o->components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) {
+            if (auto* rb = GameObject::As<Rigidbody>(comp.get())) {
                 BodyRecord* rec = PhysicsAccess::Record(*rb);
                 if (rec) return rec;
             }
@@ -342,53 +342,24 @@ void PhysicsWorld::Impl::SyncBodiesIn(float dt) {
     }
 }
 
-namespace {
-
-bool SameBits(const LocalPoseMark& mark, const Transform& t) {
-    return std::memcmp(&mark.position, &t.localPosition, sizeof(glm::vec3)) == 0 &&
-           std::memcmp(&mark.rotation, &t.localRotation, sizeof(glm::quat)) == 0 &&
-           std::memcmp(&mark.scale, &t.localScale, sizeof(glm::vec3)) == 0;
-}
-
-bool StillAtRest(const ColliderRecord& rec) {
-    if (rec.restMarks.empty()) return false;
-    size_t i = 0;
-    for (const GameObject* o = &rec.col->gameObject(); o; o = o->parent(), ++i) {
-        if (i == rec.restMarks.size()) return false;
-        const LocalPoseMark& mark = rec.restMarks[i];
-        if (mark.object != o || !SameBits(mark, o->transform())) return false;
-    }
-    return i == rec.restMarks.size();
-}
-
-void MarkAtRest(ColliderRecord& rec) {
-    rec.restMarks.clear();
-    for (const GameObject* o = &rec.col->gameObject(); o; o = o->parent()) {
-        const Transform& t = o->transform();
-        rec.restMarks.push_back({o, t.localPosition, t.localRotation, t.localScale});
-    }
-}
-
-}  // namespace
-
 void PhysicsWorld::Impl::SyncColliderObjects() {
     for (ColliderRecord* recPtr : ownObjects) {
         ColliderRecord& rec = *recPtr;
         // Most colliders are scenery that never moves; their world pose is not worked out again.
-        if (StillAtRest(rec)) continue;
+        if (rec.restPose.Same(rec.col->gameObject())) continue;
         const Pose pose = WorldPose(rec.col->gameObject());
         if (glm::any(glm::greaterThan(glm::abs(pose.scale - rec.builtScale), glm::vec3(1e-5f)))) {
             // A scale change needs a new shape.
             rec.shapeDirty = true;
             dirty = true;
-            rec.restMarks.clear();
+            rec.restPose.Clear();
             continue;
         }
         if (!PoseMoved(rec.lastPosition, rec.lastRotation, pose.position, pose.rotation)) {
-            MarkAtRest(rec);
+            rec.restPose.Take(rec.col->gameObject());
             continue;
         }
-        rec.restMarks.clear();
+        rec.restPose.Clear();
         const glm::vec3 center = pose.position + pose.rotation * (pose.scale * rec.col->center);
         rec.object->setWorldTransform(MakeTransform(center, pose.rotation));
         rec.object->setInterpolationWorldTransform(rec.object->getWorldTransform());

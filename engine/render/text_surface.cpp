@@ -68,7 +68,8 @@ void TextSurface::OnDestroy() {
 
 void TextSurface::Refresh() {
     const Text* text = GetComponent<Text>();
-    const std::string content = text ? text->text : std::string();
+    static const std::string nothing;
+    const std::string& content = text ? text->text : nothing;  // asked every frame: not copied
     const Color color = text ? text->color : Color(1.0f);
     const int size = text ? text->fontSize : 0;
     if (image_->width == width && image_->height == height && content == drawnText_ && color == drawnColor_ &&

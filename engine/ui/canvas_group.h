@@ -4,8 +4,8 @@
 namespace hw {
 
 // Alpha, interactability and touch blocking for a whole UI subtree.
-class CanvasGroup : public Component {
-public:
+class CanvasGroup final : public Component {
+  public:
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;

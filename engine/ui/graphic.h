@@ -66,7 +66,7 @@ enum class TextAnchor {
     LowerRight
 };
 
-class Text : public Graphic {
+class Text final : public Graphic {
   public:
     Text() { raycastTarget = false; }
     std::string text;  // UTF-8

@@ -29,8 +29,11 @@ void WaypointPath::Refresh() const {
     const std::uint64_t frame = hw::Engine::HasCurrent() ? engine().time.frameCount : 0;
     if (frame == frame_ && !stale_) return;
     frame_ = frame;
+    const bool built = cumulative_.size() == SegmentCount() + 1;
+    if (!stale_ && built && placed_.Same(gameObject())) return;  // the placement cannot have changed
     const glm::mat4 m = transform().localToWorld();
-    if (!stale_ && m == matrix_ && cumulative_.size() == SegmentCount() + 1) return;
+    placed_.Take(gameObject());
+    if (!stale_ && m == matrix_ && built) return;
     stale_ = false;
     matrix_ = m;
     world_.resize(points_.size());

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/component.h"
+#include "engine/local_pose_chain.h"
 
 namespace highwire {
 
@@ -77,8 +78,9 @@ class WaypointPath : public hw::Component {
     std::vector<Waypoint> points_;
     std::vector<std::size_t> marked_;
     mutable std::uint64_t frame_ = ~0ull;
-    mutable bool stale_ = true;       // the points changed since the world points were made
-    mutable glm::mat4 matrix_{0.0f};  // the path's placement the world points were made with
+    mutable bool stale_ = true;          // the points changed since the world points were made
+    mutable glm::mat4 matrix_{0.0f};     // the path's placement the world points were made with
+    mutable hw::LocalPoseChain placed_;  // what that placement was made of
 };
 
 }  // namespace highwire
