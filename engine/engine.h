@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -285,7 +286,14 @@ class Engine {
         Handle<GameObject> found;
         std::uint64_t missingSince = 0;  // the tree version in which none had the tag; 0: not known
     };
-    mutable std::unordered_map<std::string, TagLookUp> tagLookUps_;
+    // Looked up by the asked text itself, without making a string of it each time.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    mutable std::unordered_map<std::string, TagLookUp, TextHash, std::equal_to<>> tagLookUps_;
     std::uint64_t treeVersion_ = 1;
 };
 

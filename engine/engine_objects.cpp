@@ -128,7 +128,9 @@ void Engine::VisitActiveObjects(const std::function<bool(GameObject&)>& visit) c
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
     auto matches = [tag](const GameObject& o) { return o.tag() == tag && o.activeInHierarchy(); };
-    TagLookUp& known = tagLookUps_[std::string(tag)];
+    auto entry = tagLookUps_.find(tag);
+    if (entry == tagLookUps_.end()) entry = tagLookUps_.emplace(std::string(tag), TagLookUp{}).first;
+    TagLookUp& known = entry->second;
     if (GameObject* o = known.found.get(); o && matches(*o)) return o;
     if (!known.found && known.missingSince == treeVersion_) return nullptr;
     GameObject* found = FindActiveIn(scene_->roots_, matches);

@@ -29,13 +29,11 @@ void WaypointPath::Refresh() const {
     const std::uint64_t frame = hw::Engine::HasCurrent() ? engine().time.frameCount : 0;
     if (frame == frame_ && !stale_) return;
     frame_ = frame;
-    const bool built = cumulative_.size() == SegmentCount() + 1;
-    if (!stale_ && built && placed_.Same(gameObject())) return;  // the placement cannot have changed
-    const glm::mat4 m = transform().localToWorld();
-    placed_.Take(gameObject());
-    if (!stale_ && m == matrix_ && built) return;
+    // While the path's local poses up the tree are unchanged, so is its placement.
+    if (!stale_ && cumulative_.size() == SegmentCount() + 1 && placed_.Same(gameObject())) return;
     stale_ = false;
-    matrix_ = m;
+    placed_.Take(gameObject());
+    const glm::mat4 m = transform().localToWorld();
     world_.resize(points_.size());
     for (std::size_t i = 0; i < points_.size(); ++i)
         world_[i] = glm::vec3(m * glm::vec4(points_[i].position, 1.0f));

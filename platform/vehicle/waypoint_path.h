@@ -79,8 +79,7 @@ class WaypointPath : public hw::Component {
     std::vector<std::size_t> marked_;
     mutable std::uint64_t frame_ = ~0ull;
     mutable bool stale_ = true;          // the points changed since the world points were made
-    mutable glm::mat4 matrix_{0.0f};     // the path's placement the world points were made with
-    mutable hw::LocalPoseChain placed_;  // what that placement was made of
+    mutable hw::LocalPoseChain placed_;  // the placement the world points were made with
 };
 
 }  // namespace highwire
