@@ -97,7 +97,7 @@ bool HasTheShapeOf(std::string_view text, std::string format) {
         if (field == '%')
             ok = literal('%');
         else if (field == 'Y')
-            ok = (sign() || true) && digits(1, 4);
+            ok = digits(1, 4);  // no sign: a year before 1 is no clock's answer, and would not write back
         else if (field == 'm' || field == 'd' || field == 'H' || field == 'M')
             ok = digits(1, 2);
         else if (field == 'S')

@@ -28,6 +28,7 @@ TEST(ClockTime, WorldClockFormatReadsTheServiceText) {
         {"2026-12-24T20:15+01:00junk", false, {}},  // the whole text must match
         {"24/12/2026 20:15", false, {}},
         {"2026-13-24T20:15+01:00", false, {}},
+        {"-026-12-25T01:15Z", false, {}},  // a year before 1 would not write back
         {"", false, {}},
     };
     for (const Case& c : cases) {
