@@ -21,6 +21,7 @@
 #include "engine/render/render_commands.h"
 #include "engine/render/render_system.h"
 #include "engine/window/game_window.h"
+#include "engine/window/video_subsystem.h"
 #include "engine/window/window_loop.h"
 #include "highwire_version.h"
 #include "race/autopilot.h"
@@ -72,6 +73,10 @@ int main(int argc, char** argv) {
             hw::LogWarning("no display found: running the script headless");
         }
     }
+
+    // Taken before the game starts its threads (web requests, sounds, sprites); see VideoSubsystem.
+    std::optional<hw::VideoSubsystem> video;
+    if (!cl->headless) video.emplace();
 
     hw::EngineConfig config;
     config.headless = cl->headless;

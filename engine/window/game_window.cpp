@@ -16,11 +16,13 @@
 #include "engine/render/sprite_library.h"
 #include "engine/ui/canvas.h"
 #include "engine/window/sdl_input.h"
+#include "engine/window/video_subsystem.h"
 
 namespace hw {
 
 // The SDL window and context, closed in the right order whatever way the window goes.
 struct GameWindowParts {
+    std::unique_ptr<VideoSubsystem> video;  // first: it goes last
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     std::unique_ptr<SdlInput> input;
@@ -38,7 +40,6 @@ struct GameWindowParts {
     ~GameWindowParts() {
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
     }
 };
 
@@ -92,18 +93,19 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions
     // Touches arrive as fingers; SDL's copies of them as mouse clicks would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    // The UI's sprites are drawn meanwhile: the GL driver takes longer to load than they take to draw.
-    SpriteLibrary::Of(engine).DrawAhead();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0) {
+    auto parts = std::make_unique<GameWindowParts>();
+    // Before the sprite thread below: starting video can fork (see VideoSubsystem).
+    parts->video = std::make_unique<VideoSubsystem>();
+    if (!parts->video->ok()) {
         LogError(std::string("Cannot open a window: ") + SDL_GetError());
         return nullptr;
     }
     if (const std::string why = UnreachableDisplay(); !why.empty()) {
         LogError("Cannot open a window: " + why + "; use --headless to run without one");
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
         return nullptr;
     }
-    auto parts = std::make_unique<GameWindowParts>();
+    // The UI's sprites are drawn meanwhile: the GL driver takes longer to load than they take to draw.
+    SpriteLibrary::Of(engine).DrawAhead();
     if (!CreateContext(*parts, options)) {
         LogError(std::string("Cannot open a window with OpenGL 3.3 or OpenGL ES 3.0: ") + SDL_GetError());
         return nullptr;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -156,6 +157,36 @@ TEST(WindowProtocol, AWindowedRunSendsTheQuitReport) {
     while (std::getline(in, line)) last = line;
     ASSERT_FALSE(last.empty());
     EXPECT_TRUE(json::parse(last)["event"].get<std::string>().starts_with("GameQuit_")) << last;
+}
+
+// With no session bus named, starting SDL's video forks a child to launch one. A child forked while
+// another of the game's threads holds a lock (the allocator's) can hang before it runs anything, so the
+// windowed game starts no thread before its video: the launcher finds its parent with one thread.
+TEST(WindowProtocol, TheWindowedGameStartsItsVideoBeforeAnyThread) {
+    testpaths::VirtualDisplay xvfb;
+    if (!testpaths::VirtualDisplay::Named()) GTEST_SKIP() << "no display and no Xvfb";
+    const testpaths::ScratchFolder folder{"e2e-window-fork"};
+    const std::filesystem::path bin = folder / "bin";
+    const std::filesystem::path threads = folder / "threads";
+    std::filesystem::create_directories(bin);
+    {
+        std::ofstream launcher(bin / "dbus-launch");
+        launcher << "#!/bin/sh\nls /proc/$PPID/task | wc -l > '" << threads.string() << "'\nexit 1\n";
+    }
+    std::filesystem::permissions(bin / "dbus-launch", std::filesystem::perms::owner_all);
+    const std::string path =
+        bin.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
+    e2e::GameProcess game({"--frames", "5", "--data-dir", (folder / "data").string()}, [&] {
+        setenv("PATH", path.c_str(), 1);
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        unsetenv("XDG_RUNTIME_DIR");
+    });
+    EXPECT_EQ(game.Wait(), 0);
+    std::ifstream in(threads);
+    if (!in) GTEST_SKIP() << "starting video launched no session bus here";
+    int count = 0;
+    in >> count;
+    EXPECT_EQ(count, 1) << "threads of the game when its video started";
 }
 
 }  // namespace
