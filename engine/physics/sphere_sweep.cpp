@@ -8,6 +8,15 @@ namespace {
 
 using Vec = glm::dvec3;
 
+// How much wider than it is a ball's reach is taken, against the sizes involved: a few millimetres for
+// a wheel among triangles of some metres.
+constexpr double kReachMargin = 1e-4;
+
+// Never less than the vector's length.
+double Norm1(const Vec& v) {
+    return std::abs(v.x) + std::abs(v.y) + std::abs(v.z);
+}
+
 Vec Closest(const Vec& p, const Vec& a, const Vec& b, const Vec& c) {
     // By the Voronoi regions of the corners, the edges and the face.
     const Vec ab = b - a, ac = c - a, ap = p - a;
@@ -52,9 +61,11 @@ glm::vec3 ClosestPointOnTriangle(const glm::vec3& p, const glm::vec3& a, const g
     return glm::vec3(Closest(Vec(p), Vec(a), Vec(b), Vec(c)));
 }
 
-bool SweepSphereTriangle(const glm::vec3& fromF, const glm::vec3& motionF, float radius, const glm::vec3& aF,
-                         const glm::vec3& bF, const glm::vec3& cF, float maxFraction,
-                         SphereTriangleHit& hit) {
+namespace {
+
+// The sweep; `screen` passes over the edges and corners of a triangle the ball cannot reach in time.
+bool Sweep(const glm::vec3& fromF, const glm::vec3& motionF, float radius, const glm::vec3& aF,
+           const glm::vec3& bF, const glm::vec3& cF, float maxFraction, SphereTriangleHit& hit, bool screen) {
     const Vec from(fromF), d(motionF), a(aF), b(bF), c(cF);
     const double r = radius;
     const Vec n = glm::cross(b - a, c - a);
@@ -102,6 +113,23 @@ bool SweepSphereTriangle(const glm::vec3& fromF, const glm::vec3& motionF, float
         }
     }
 
+    // The edges and corners lie in the plane: none is touched before the ball comes within its radius
+    // of it, at `near`, and from there on the ball's distance to the triangle shrinks no faster than
+    // the ball moves. A ball then still out of reach cannot touch one before maxFraction. The reach is
+    // taken wider by far more than the rounding of the closed forms below, which for a grazing touch
+    // comes to about the square root of a double's precision.
+    if (screen && area2 > 0) {
+        const double speed = glm::length(d);
+        const double near = s0 > r ? (s0 - r) / approach : 0.0;  // approach > 0 past the plane test
+        // Just before `near` the ball runs within a hair of the plane; that stretch is reach too.
+        const double margin = kReachMargin * (r + Norm1(d) + Norm1(from - a) + Norm1(b - a) + Norm1(c - a));
+        const double hair = approach > 0 ? std::min(near, margin / approach) : near;
+        const double reach = r + speed * (std::max(maxFraction - near, 0.0) + hair) + margin;
+        const Vec centre = from + d * near;
+        const Vec gap = centre - Closest(centre, a, b, c);
+        if (glm::dot(gap, gap) > reach * reach) return false;
+    }
+
     double best = maxFraction;
     bool found = false;
     Vec bestPoint(0.0);
@@ -144,5 +172,22 @@ bool SweepSphereTriangle(const glm::vec3& fromF, const glm::vec3& motionF, float
     hit.normal = glm::vec3(normal);
     return true;
 }
+
+}  // namespace
+
+bool SweepSphereTriangle(const glm::vec3& from, const glm::vec3& motion, float radius, const glm::vec3& a,
+                         const glm::vec3& b, const glm::vec3& c, float maxFraction, SphereTriangleHit& hit) {
+    return Sweep(from, motion, radius, a, b, c, maxFraction, hit, true);
+}
+
+namespace detail {
+
+bool SweepSphereTriangleUnscreened(const glm::vec3& from, const glm::vec3& motion, float radius,
+                                   const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+                                   float maxFraction, SphereTriangleHit& hit) {
+    return Sweep(from, motion, radius, a, b, c, maxFraction, hit, false);
+}
+
+}  // namespace detail
 
 }  // namespace hw

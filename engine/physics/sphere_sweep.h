@@ -18,6 +18,14 @@ struct SphereTriangleHit {
 bool SweepSphereTriangle(const glm::vec3& from, const glm::vec3& motion, float radius, const glm::vec3& a,
                          const glm::vec3& b, const glm::vec3& c, float maxFraction, SphereTriangleHit& hit);
 
+namespace detail {
+/// The same sweep without passing over edges and corners out of the ball's reach: what the screen is
+/// held to, bit for bit.
+bool SweepSphereTriangleUnscreened(const glm::vec3& from, const glm::vec3& motion, float radius,
+                                   const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+                                   float maxFraction, SphereTriangleHit& hit);
+}  // namespace detail
+
 /// The point of triangle a, b, c nearest to p.
 glm::vec3 ClosestPointOnTriangle(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b,
                                  const glm::vec3& c);

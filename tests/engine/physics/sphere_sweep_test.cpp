@@ -99,6 +99,78 @@ TEST(SweepSphereTriangle, TriangleWithoutAreaIsMetAsItsLine) {
     EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
 }
 
+// Passing over the edges and corners of a triangle out of the ball's reach changes no answer, bit for
+// bit: not for balls grazing an edge or a corner by a hair, nor for a neighbour in the plane of the
+// triangle a wheel lands on, nor for limits set by an earlier triangle's hit.
+TEST(SweepSphereTriangle, TheScreenOfEdgesOutOfReachChangesNoAnswer) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> unit(-1, 1), corner(-4, 4), radius(0.2f, 0.6f),
+        fraction(0.05f, 1.0f);
+    auto direction = [&] {
+        glm::vec3 v;
+        do v = {unit(random), unit(random), unit(random)};
+        while (glm::dot(v, v) < 0.01f || glm::dot(v, v) > 1.0f);
+        return glm::normalize(v);
+    };
+    const float hairs[] = {0.0f, 1e-7f, 1e-5f, 1e-3f, 3e-3f, 1e-2f, 0.1f, -1e-5f, -1e-3f};
+    int compared = 0, hits = 0, misses = 0;
+    for (int i = 0; i < 60000; ++i) {
+        // A triangle lying about flat, as track is, every fourth one tilted anyhow.
+        glm::vec3 a{corner(random), 0.1f * unit(random), corner(random)};
+        glm::vec3 b{corner(random), 0.1f * unit(random), corner(random)};
+        glm::vec3 c{corner(random), 0.1f * unit(random), corner(random)};
+        if (i % 4 == 0) a.y = corner(random), b.y = corner(random), c.y = corner(random);
+        const float r = radius(random);
+        // A target on the triangle: a corner, a point of an edge or of the face.
+        const float u = 0.5f + 0.5f * unit(random), v = 0.5f + 0.5f * unit(random);
+        glm::vec3 target;
+        switch (i % 3) {
+            case 0:
+                target = i % 2 ? a : b;
+                break;
+            case 1:
+                target = glm::mix(a, b, u);
+                break;
+            default:
+                target = a + (b - a) * (u * (1 - v)) + (c - a) * (v * u);
+                break;
+        }
+        // Down onto it mostly, as a wheel's sweep goes; the path passes it at the radius and a hair.
+        const glm::vec3 motion =
+            (i % 5 ? glm::normalize(glm::vec3(0, -1, 0) + 0.3f * direction()) : direction()) *
+            (0.3f + 1.5f * (0.5f + 0.5f * unit(random)));
+        glm::vec3 side = glm::cross(motion, direction());
+        if (glm::dot(side, side) < 1e-6f) continue;
+        side = glm::normalize(side);
+        const float hair = hairs[i % std::size(hairs)];
+        const float at = 0.5f + 0.5f * unit(random);
+        const glm::vec3 from = target + side * (r * (1 + hair)) - motion * at;
+        // Every limit: the whole sweep, a random one and one just above or at an answer of its own.
+        SphereTriangleHit first;
+        const bool firstHit = detail::SweepSphereTriangleUnscreened(from, motion, r, a, b, c, 1.0f, first);
+        const float limits[] = {1.0f, fraction(random), firstHit ? first.fraction : 0.5f,
+                                firstHit ? std::nextafter(first.fraction, 2.0f) : 0.7f};
+        for (const float limit : limits) {
+            SphereTriangleHit full, screened;
+            const bool fullHit = detail::SweepSphereTriangleUnscreened(from, motion, r, a, b, c, limit, full);
+            const bool screenedHit = SweepSphereTriangle(from, motion, r, a, b, c, limit, screened);
+            ASSERT_EQ(screenedHit, fullHit) << "case " << i << " limit " << limit;
+            ++compared;
+            if (!fullHit) {
+                ++misses;
+                continue;
+            }
+            ++hits;
+            ASSERT_EQ(screened.fraction, full.fraction) << "case " << i;
+            ASSERT_EQ(screened.point, full.point) << "case " << i;
+            ASSERT_EQ(screened.normal, full.normal) << "case " << i;
+        }
+    }
+    // Both answers came up often enough to mean something.
+    EXPECT_GT(hits, compared / 5);
+    EXPECT_GT(misses, compared / 5);
+}
+
 // The world's sphere cast against a bumpy triangle mesh agrees with Bullet's own convex sweep of the
 // same triangles, over a few hundred seeded sweeps from every side.
 TEST(SweepSphereTriangle, WorldSphereCastAgreesWithBulletsConvexSweep) {
