@@ -25,8 +25,10 @@ namespace e2e {
 class GameProcess {
   public:
     // Adds a fresh data folder of its own unless the arguments name one. `inChild` runs in the child
-    // just before the game starts (limits, capabilities).
-    explicit GameProcess(std::vector<std::string> args, const std::function<void()>& inChild = {}) {
+    // just before the game starts (limits, capabilities). `environment` changes the game's
+    // environment: "NAME=value" sets a variable, a bare "NAME" removes it.
+    explicit GameProcess(std::vector<std::string> args, const std::function<void()>& inChild = {},
+                         const std::vector<std::string>& environment = {}) {
         bool hasData = false, hasWorldClock = false, hasPromo = false;
         for (auto& a : args) {
             hasData |= a == "--data-dir";
@@ -47,6 +49,18 @@ class GameProcess {
             args.push_back("--setting");
             args.push_back("crossPromotion/configFileUrl=http://127.0.0.1:9/promo.json");
         }
+        // Everything the child needs is made here: a child of a test with threads of its own (a local
+        // server) must not allocate, or it can hang on a lock another thread held at the fork.
+        std::string binary = testpaths::GameBinary();
+        std::vector<char*> argv;
+        argv.push_back(binary.data());
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> variables = Environment(environment);
+        std::vector<char*> envp;
+        for (auto& v : variables) envp.push_back(v.data());
+        envp.push_back(nullptr);
+
         signal(SIGPIPE, SIG_IGN);  // a crashed game must fail the test, not kill it
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
@@ -57,12 +71,7 @@ class GameProcess {
             close(in[1]);
             close(out[0]);
             if (inChild) inChild();
-            std::vector<char*> argv;
-            std::string binary = testpaths::GameBinary();
-            argv.push_back(binary.data());
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(binary.c_str(), argv.data());
+            execve(binary.c_str(), argv.data(), envp.data());
             _exit(127);
         }
         close(in[0]);
@@ -124,6 +133,21 @@ class GameProcess {
     pid_t pid() const { return pid_; }
 
   private:
+    // This process's environment with the changes made.
+    static std::vector<std::string> Environment(const std::vector<std::string>& changes) {
+        auto name = [](const std::string& v) { return v.substr(0, v.find('=')); };
+        std::vector<std::string> result;
+        for (char** e = environ; e && *e; ++e) {
+            const std::string v = *e;
+            bool changed = false;
+            for (const auto& c : changes) changed |= name(c) == name(v);
+            if (!changed) result.push_back(v);
+        }
+        for (const auto& c : changes)
+            if (c.find('=') != std::string::npos) result.push_back(c);
+        return result;
+    }
+
     std::optional<testpaths::ScratchFolder> data_;  // removed after the game has ended
     pid_t pid_ = -1;
     FILE* toGame_ = nullptr;

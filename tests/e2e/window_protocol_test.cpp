@@ -176,11 +176,8 @@ TEST(WindowProtocol, TheWindowedGameStartsItsVideoBeforeAnyThread) {
     std::filesystem::permissions(bin / "dbus-launch", std::filesystem::perms::owner_all);
     const std::string path =
         bin.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
-    e2e::GameProcess game({"--frames", "5", "--data-dir", (folder / "data").string()}, [&] {
-        setenv("PATH", path.c_str(), 1);
-        unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        unsetenv("XDG_RUNTIME_DIR");
-    });
+    e2e::GameProcess game({"--frames", "5", "--data-dir", (folder / "data").string()}, {},
+                          {"PATH=" + path, "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"});
     EXPECT_EQ(game.Wait(), 0);
     std::ifstream in(threads);
     if (!in) GTEST_SKIP() << "starting video launched no session bus here";
