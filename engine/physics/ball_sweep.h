@@ -15,8 +15,12 @@ struct SweptTriangles : btTriangleCallback {
     int index = -1, part = 0;
     SphereTriangleHit hit;
     void processTriangle(btVector3* t, int partId, int triangleIndex) override {
+        Take(t, PlaneOf(ToGlm(t[0]), ToGlm(t[1]), ToGlm(t[2])), partId, triangleIndex);
+    }
+    /// processTriangle with the triangle's plane already worked out.
+    void Take(const btVector3* t, const TrianglePlane& plane, int partId, int triangleIndex) {
         SphereTriangleHit h;
-        if (!SweepSphereTriangle(from, motion, radius, ToGlm(t[0]), ToGlm(t[1]), ToGlm(t[2]), best, h))
+        if (!SweepSphereTriangle(from, motion, radius, ToGlm(t[0]), ToGlm(t[1]), ToGlm(t[2]), plane, best, h))
             return;
         best = h.fraction;
         hit = h;

@@ -13,6 +13,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_sweep.h"
 
 namespace hw {
 namespace detail {
@@ -91,6 +92,9 @@ struct ColliderRecord {
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::vector<btScalar> vertices;
     std::vector<int> indices;
+    // Each mesh triangle's plane, worked out the first time a wheel's sweep meets the triangle; empty
+    // until a sweep meets the mesh, and emptied whenever the shape is built again.
+    std::vector<TrianglePlane> planes;
     bool meshTreeNests = false;  // the mesh's tree passes TreeNests, so SphereCasts may walk it faster
     glm::vec3 builtScale{1.0f};
     bool shapeDirty = true;

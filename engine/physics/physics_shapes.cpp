@@ -19,6 +19,7 @@ void PhysicsWorld::Impl::BuildShape(ColliderRecord& rec, const glm::vec3& scale,
     rec.meshArray.reset();
     rec.vertices.clear();
     rec.indices.clear();
+    rec.planes.clear();
     rec.meshTreeNests = false;
     const glm::vec3 s = glm::abs(scale);
     auto hullOf = [&](const std::vector<glm::vec3>& pts) -> std::unique_ptr<btCollisionShape> {

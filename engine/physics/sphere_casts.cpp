@@ -42,7 +42,9 @@ void EachBit(std::uint32_t bits, F&& f) {
 // The triangles a walk meets, handed to each ball that meets them.
 class MeshLeaves : public BoxCastLeaves {
   public:
-    MeshLeaves(btStridingMeshInterface& mesh, std::span<SweptTriangles*> balls) : mesh_(mesh), balls_(balls) {
+    MeshLeaves(btStridingMeshInterface& mesh, std::span<SweptTriangles*> balls,
+               std::span<TrianglePlane> planes)
+        : mesh_(mesh), balls_(balls), planes_(planes) {
         if (mesh_.getNumSubParts() != 1) return;
         mesh_.getLockedReadOnlyVertexIndexBase(&vertices_, vertexCount_, vertexType_, vertexStride_,
                                                &indices_, indexStride_, faceCount_, indexType_, 0);
@@ -67,12 +69,16 @@ class MeshLeaves : public BoxCastLeaves {
                 reinterpret_cast<const float*>(vertices_ + static_cast<int>(index[j]) * vertexStride_);
             corners[j] = btVector3(v[0] * scale.getX(), v[1] * scale.getY(), v[2] * scale.getZ());
         }
-        EachBit(casts, [&](int i) { balls_[i]->processTriangle(corners, part, triangle); });
+        TrianglePlane own;
+        TrianglePlane& plane = static_cast<std::size_t>(triangle) < planes_.size() ? planes_[triangle] : own;
+        if (!plane.made()) plane = PlaneOf(ToGlm(corners[0]), ToGlm(corners[1]), ToGlm(corners[2]));
+        EachBit(casts, [&](int i) { balls_[i]->Take(corners, plane, part, triangle); });
     }
 
   private:
     btStridingMeshInterface& mesh_;
     std::span<SweptTriangles*> balls_;
+    std::span<TrianglePlane> planes_;  // the mesh's own, when it keeps them
     const unsigned char* vertices_ = nullptr;
     const unsigned char* indices_ = nullptr;
     int vertexCount_ = 0, vertexStride_ = 0, indexStride_ = 0, faceCount_ = 0;
@@ -80,11 +86,11 @@ class MeshLeaves : public BoxCastLeaves {
     bool locked_ = false;
 };
 
-// Whether the object's mesh tree was found to nest when the world built it.
-bool TreeNests(const btCollisionObject& obj) {
+// The record of an object that is a collider of its own, or nullptr.
+ColliderRecord* OwnRecord(const btCollisionObject& obj) {
     void* user = obj.getUserPointer();
-    return user && *static_cast<OwnerKind*>(user) == OwnerKind::Collider &&
-           static_cast<ColliderRecord*>(user)->meshTreeNests;
+    return user && *static_cast<OwnerKind*>(user) == OwnerKind::Collider ? static_cast<ColliderRecord*>(user)
+                                                                         : nullptr;
 }
 
 // Hands each ball the objects the broadphase walk meets for it, meshes walked for all of them at once.
@@ -145,9 +151,14 @@ class BatchSweep : public BroadphaseLeaves {
         });
         bool walked = false;
         if (btOptimizedBvh* tree = shape.getOptimizedBvh()) {
-            MeshLeaves leaves(*shape.getMeshInterface(), std::span(byCast.data(), count));
+            ColliderRecord* rec = OwnRecord(obj);
+            // The planes are the record's while its shape is this one.
+            const bool own = rec && rec->shape.get() == &mesh;
+            if (own && rec->planes.empty()) rec->planes.assign(rec->indices.size() / 3, TrianglePlane{});
+            MeshLeaves leaves(*shape.getMeshInterface(), std::span(byCast.data(), count),
+                              own ? std::span(rec->planes) : std::span<TrianglePlane>());
             walked = leaves.Readable() &&
-                     WalkBoxCasts(*tree, TreeNests(obj), std::span(boxes.data(), count), leaves);
+                     WalkBoxCasts(*tree, rec && rec->meshTreeNests, std::span(boxes.data(), count), leaves);
         }
         for (int k = 0; k < count; ++k) {
             BallSweep& sweep = casts_[castOf[k]]->sweep;

@@ -61,21 +61,31 @@ glm::vec3 ClosestPointOnTriangle(const glm::vec3& p, const glm::vec3& a, const g
     return glm::vec3(Closest(Vec(p), Vec(a), Vec(b), Vec(c)));
 }
 
+TrianglePlane PlaneOf(const glm::vec3& aF, const glm::vec3& bF, const glm::vec3& cF) {
+    const Vec a(aF), b(bF), c(cF);
+    TrianglePlane plane;
+    plane.normal = glm::cross(b - a, c - a);
+    plane.area2 = glm::dot(plane.normal, plane.normal);
+    if (plane.area2 > 0) plane.unit = plane.normal / std::sqrt(plane.area2);
+    return plane;
+}
+
 namespace {
 
 // The sweep; `screen` passes over the edges and corners of a triangle the ball cannot reach in time.
 bool Sweep(const glm::vec3& fromF, const glm::vec3& motionF, float radius, const glm::vec3& aF,
-           const glm::vec3& bF, const glm::vec3& cF, float maxFraction, SphereTriangleHit& hit, bool screen) {
+           const glm::vec3& bF, const glm::vec3& cF, const TrianglePlane& plane, float maxFraction,
+           SphereTriangleHit& hit, bool screen) {
     const Vec from(fromF), d(motionF), a(aF), b(bF), c(cF);
     const double r = radius;
-    const Vec n = glm::cross(b - a, c - a);
-    const double area2 = glm::dot(n, n);
+    const Vec& n = plane.normal;
+    const double area2 = plane.area2;
 
     // The plane first: most triangles under a sweep are met on their face or not at all.
     Vec unit(0.0);
     double s0 = 0, approach = 0;
     if (area2 > 0) {
-        unit = n / std::sqrt(area2);
+        unit = plane.unit;
         s0 = glm::dot(from - a, unit);
         if (s0 < 0) unit = -unit, s0 = -s0;  // from the side the ball is on
         approach = -glm::dot(d, unit);
@@ -177,7 +187,13 @@ bool Sweep(const glm::vec3& fromF, const glm::vec3& motionF, float radius, const
 
 bool SweepSphereTriangle(const glm::vec3& from, const glm::vec3& motion, float radius, const glm::vec3& a,
                          const glm::vec3& b, const glm::vec3& c, float maxFraction, SphereTriangleHit& hit) {
-    return Sweep(from, motion, radius, a, b, c, maxFraction, hit, true);
+    return Sweep(from, motion, radius, a, b, c, PlaneOf(a, b, c), maxFraction, hit, true);
+}
+
+bool SweepSphereTriangle(const glm::vec3& from, const glm::vec3& motion, float radius, const glm::vec3& a,
+                         const glm::vec3& b, const glm::vec3& c, const TrianglePlane& plane,
+                         float maxFraction, SphereTriangleHit& hit) {
+    return Sweep(from, motion, radius, a, b, c, plane, maxFraction, hit, true);
 }
 
 namespace detail {
@@ -185,7 +201,7 @@ namespace detail {
 bool SweepSphereTriangleUnscreened(const glm::vec3& from, const glm::vec3& motion, float radius,
                                    const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
                                    float maxFraction, SphereTriangleHit& hit) {
-    return Sweep(from, motion, radius, a, b, c, maxFraction, hit, false);
+    return Sweep(from, motion, radius, a, b, c, PlaneOf(a, b, c), maxFraction, hit, false);
 }
 
 }  // namespace detail

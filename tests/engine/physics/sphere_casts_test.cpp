@@ -211,5 +211,28 @@ TEST(SphereCasts, SeededCarsGetTheirWheelsOwnHits) {
     EXPECT_GT(onMesh, 500);
 }
 
+// Wheels keep each mesh triangle's plane once they have met it; a mesh built again (here at a new
+// scale, which tilts every bump) is swept against the planes of its new triangles.
+TEST(SphereCasts, AMeshBuiltAgainIsSweptAsItStandsNow) {
+    Scene s;
+    std::vector<SphereCastQuery> wheels;
+    for (int i = 0; i < 8; ++i)
+        wheels.push_back({{9.5f + 1.3f * i, 3.0f, -2.0f + 0.6f * i}, 0.35f, {0.1f, -1, 0.05f}, 5.0f});
+    const auto before = CompareWithSingleCasts(s, wheels, {});
+    GameObject* bumps = s.engine.Find("Bumps");
+    ASSERT_NE(bumps, nullptr);
+    bumps->transform().localScale = {1.0f, 2.5f, 1.0f};
+    s.Steps(1);
+    const auto after = CompareWithSingleCasts(s, wheels, {});
+    int onBumps = 0, moved = 0;
+    for (std::size_t i = 0; i < wheels.size(); ++i) {
+        if (!after[i].found || after[i].hit.collider->gameObject().name != "Bumps") continue;
+        ++onBumps;
+        moved += !before[i].found || std::abs(before[i].hit.distance - after[i].hit.distance) > 1e-3f;
+    }
+    EXPECT_GE(onBumps, 4);
+    EXPECT_GE(moved, 3) << "the new scale should move where the wheels land";
+}
+
 }  // namespace
 }  // namespace hw

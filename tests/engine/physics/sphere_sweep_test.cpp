@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -151,10 +152,17 @@ TEST(SweepSphereTriangle, TheScreenOfEdgesOutOfReachChangesNoAnswer) {
         const float limits[] = {1.0f, fraction(random), firstHit ? first.fraction : 0.5f,
                                 firstHit ? std::nextafter(first.fraction, 2.0f) : 0.7f};
         for (const float limit : limits) {
-            SphereTriangleHit full, screened;
+            SphereTriangleHit full, screened, planed;
             const bool fullHit = detail::SweepSphereTriangleUnscreened(from, motion, r, a, b, c, limit, full);
             const bool screenedHit = SweepSphereTriangle(from, motion, r, a, b, c, limit, screened);
+            // With the plane kept from before, as a mesh keeps it.
+            const bool planedHit =
+                SweepSphereTriangle(from, motion, r, a, b, c, PlaneOf(a, b, c), limit, planed);
             ASSERT_EQ(screenedHit, fullHit) << "case " << i << " limit " << limit;
+            ASSERT_EQ(planedHit, fullHit) << "case " << i << " limit " << limit;
+            if (planedHit) {
+                ASSERT_EQ(std::memcmp(&planed, &screened, sizeof planed), 0) << "case " << i;
+            }
             ++compared;
             if (!fullHit) {
                 ++misses;
